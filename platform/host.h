@@ -1,0 +1,23 @@
+// What a front end gives the emulated machine. The platform calls these; each program
+// (window, headless driver, tests) links exactly one body of them.
+#pragma once
+#include <string>
+
+// Called by the platform after every drawing operation (polled = false) and before
+// every key poll (polled = true). The window presents frames, reads events and paces
+// itself here; the headless driver feeds its script and advances its clock.
+void HostTick(bool polled);
+
+// Milliseconds since midnight, the time of day of the machine.
+long long HostTimeOfDayMs();
+
+// Blocks until the time of day reaches ms (the headless clock jumps there). At the end
+// of the day ms may pass 86400000: that is the moment as long after midnight.
+void HostWaitUntil(long long ms);
+
+// True when the display can show EGA graphics.
+bool HostHasDisplay();
+
+// A request to close the window that the drawing loop has not yet answered.
+bool HostCloseRequested();
+void HostCloseAnswered();
