@@ -1,0 +1,90 @@
+// Reading PXM3.CFG into the editor state at start-up and by Kill Pikcher; a missing
+// file is offered to be made with the factory values.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "config/config_file.h"
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "dialogs/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/services.h"
+#include "platform/textscreen.h"
+
+namespace {
+
+long Clamp(long v, long lo, long hi) { return std::max(lo, std::min(hi, v)); }
+int16_t Flag(long v) { return v == 0 ? 0 : kOn; }
+
+// Stores the value of setting i by the rule of its key.
+void ApplySetting(int i, double value) {
+    value = std::max(-1e9, std::min(1e9, value));   // no rule can overflow a field
+    long v = RoundEven(value);
+    switch (i) {
+    case 0: ed.pageColor = Clamp(v, 0, 15); break;
+    case 1: ed.cursorStyle = Clamp(v, 1, 3); break;
+    case 2: ed.drawColor = Clamp(v, 0, 15); break;
+    case 3: ed.menuTextColor = Clamp(v, 0, 15); break;
+    case 4: ed.menuBackColor = v < 1 ? 4 : std::min(v, 15L); break;
+    case 5: ed.statusBarOn = Flag(v); break;
+    case 6: ed.tagOn = Flag(v); break;
+    case 7: ed.pageRight = Clamp(v - 1, 2, 319); break;
+    case 8: ed.pageBottom = Clamp(v - 1, 2, 349); break;
+    }
+}
+
+// A line is known by its first two characters, case-sensitively.
+void ReadSettingLine(const std::string& line) {
+    if (line.size() < 2) return;
+    for (int i = 0; i < 9; i++) {
+        if (line.compare(0, 2, kConfigKeys[i].name, 2) == 0) {
+            ApplySetting(i, ConfigValue(line));
+            return;
+        }
+    }
+}
+
+// The question about the missing file, on the text screen or on the graphics page.
+std::string AskToMakeFile(bool onGraphicsPage) {
+    const char* line1 = "Your Config File PXM3.CFG was not found.";
+    const char* line2 = "Would you like to make a new one? (Y/N)";
+    if (onGraphicsPage) {
+        FillBox(0, 0, 639, 349, 0);
+        SelectFont(14);
+        DrawText(kReplace, line1, 32, 11 * 14, 15, 0, 8);
+        DrawText(kReplace, line2, 32, 12 * 14, 15, 0, 8);
+        SelectFont(8);
+    } else {
+        TextColor(7, 0);
+        ClearTextPage();
+        Locate(12, 5);
+        PrintText(line1, false);
+        Locate(13, 5);
+        PrintText(line2, false);
+    }
+    return WaitForKey();
+}
+
+}  // namespace
+
+void ReadConfig(bool onGraphicsPage) {
+    OpenFile(1, "pxm3.cfg", kBinary);
+    long length = FileLength(1);
+    CloseFile(1);
+    if (length > 0) {
+        std::string line;
+        if (OpenFile(1, "pxm3.cfg", kInput))
+            while (ReadLine(1, line)) ReadSettingLine(line);
+    } else {
+        KillFile("pxm3.cfg");
+        std::string key = AskToMakeFile(onGraphicsPage);
+        if (key == "y" || key == "Y") {
+            int factory[9];
+            for (int i = 0; i < 9; i++) factory[i] = kConfigKeys[i].factory;
+            WriteConfigFile(factory);
+        }
+    }
+    CloseAllFiles();
+    ed.cursorX = ed.pageRight / 2;
+    ed.cursorY = std::min(ed.pageBottom / 2, 100);
+}

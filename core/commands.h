@@ -1,0 +1,57 @@
+// Every procedure the dispatcher and the loops call, by the folder that owns it.
+// Commands take no arguments, run their own keyboard loop and return.
+#pragma once
+#include <string>
+
+// core/: program, loops, dispatcher, quick commands
+int RunPixmonger();                    // the main program; returns the exit status
+void DrawingLoop();
+void NonDrawLoop();
+void DispatchCommand(const std::string& key);
+void JumpFactors();                    // J
+void NewXCoordinate();                 // X
+void NewYCoordinate();                 // Y
+void ViewStatus();                     // V
+void KillPicture();                    // K
+void Quit();                           // Q
+void ShellCommand();                   // O
+std::string ColorName(int index);
+std::string FillRuleName(int rule);
+// The configuration step of the start-up, run again by Kill Pikcher.
+void ConfigurationStep(bool onGraphicsPage);
+// The graphics set-up after a text screen: graphics, mode 13, undoImage put back.
+void ReturnToGraphics(bool blank);
+
+// config/
+void ReadConfig(bool onGraphicsPage);
+void ModifyConfig();                   // M
+
+// ansi/
+void SelectRegion(int fixed, int width, int height);
+void Selector();                       // S
+void CopyIntoBuffer();
+void GlyphateFast();
+void GlyphateSmall();
+int AnsiColorCode(int colour);
+
+// files/
+void SaveBitmap();                     // Selector item 1
+void SaveBitplane();                   // Selector item 2
+void LoadPicture();                    // L
+void SaveBackup();
+void LoadBackup();
+
+// tools/
+void RegularShapes();                  // R
+void AdjustableShapes();               // A
+void CurveTool();
+void StretchShape(int mode);
+void PaintFill();                      // P, *
+void FillManager();                    // F
+void PatternEditor();
+
+// status/
+void StatusBar();                      // draws the bar, sets clockText
+void FoolStep(int newX, int newY, int oldX, int oldY, int force);
+void RemoveFool();
+void ToggleFool();                     // D

@@ -1,0 +1,27 @@
+// The item chooser: a ringed marker that Up and Down move over the caller's items.
+#include "core/editor_state.h"
+#include "dialogs/dialogs.h"
+#include "platform/graphics.h"
+
+static void Marker(int x, int y, bool erase) {
+    int back = ed.menuBackColor;
+    DrawEllipse(x, y, 4, erase ? back : 4);
+    DrawEllipse(x, y, 3, erase ? back : 15);
+    DrawEllipse(x, y, 2, erase ? back : 0);
+}
+
+int ChooseItem(int n, int x, int y) {
+    int k = 0;
+    int top = y + ed.viewTop;
+    std::string key;
+    Marker(x, top, false);
+    do {
+        Marker(x, top + 8 * k, false);
+        key = WaitForKey();
+        Marker(x, top + 8 * k, true);
+        if (key == std::string("\0H", 2)) k = k == 0 ? n - 1 : k - 1;
+        else if (key == std::string("\0P", 2)) k = k == n - 1 ? 0 : k + 1;
+        else if (key == "\x1b") k = 99, key = "\r";
+    } while (key != "\r");
+    return k + 1;
+}

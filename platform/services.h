@@ -1,0 +1,63 @@
+// Keyboard queue, clock and random numbers, files on numbered channels, memory-block
+// files and the command shell of the emulated machine.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "platform/buffers.h"
+
+// ---- keyboard ----
+// "" when no key waits; one character; or NUL and the scan-code character.
+std::string PollKey();
+void FlushKeyboard();
+void PushKey(const std::string& key);             // front ends deliver keys here
+int KeysWaiting();
+
+// ---- clock and random numbers ----
+std::string TimeText();                           // "HH:MM:SS"
+double SecondsSinceMidnight();                    // with the 18.2 Hz tick resolution
+void WaitForTick();                               // returns at the next clock tick
+void Randomize(double seed);
+float Rnd();                                      // [0, 1)
+
+// ---- files ----
+// Names are looked up in the current directory without regard to case when a file of
+// that name exists; a new file is created with the name as given.
+enum FileMode { kOutput, kInput, kBinary };       // kBinary creates a missing file
+bool OpenFile(int channel, const std::string& name, FileMode mode);
+void CloseFile(int channel);
+void CloseAllFiles();
+bool IsOpen(int channel);
+long FileLength(int channel);
+bool AtEndOfFile(int channel);
+bool WriteText(int channel, const std::string& text);      // bytes as they stand
+bool WriteLine(int channel, const std::string& text);      // text + CR LF
+bool ReadLine(int channel, std::string& line);             // false at end of file
+bool KillFile(const std::string& name);
+bool FileExists(const std::string& name);
+// The name of the existing file that a DOS-style name stands for, or the name itself.
+std::string ResolveName(const std::string& name);
+// Data files of the program (PXM3.PIC, RUV.PIC): the current directory first, then
+// the data directory set by the front end.
+std::string FindDataFile(const std::string& name);
+void SetDataDirectory(const std::string& dir);
+
+// ---- memory blocks ----
+// Writes 0xFD, segment, offset, length and the bytes from buf[element]; fails when the
+// length does not fit in 16 bits, the buffer holds fewer bytes or the file can not be
+// written.
+bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int element,
+                     long length);
+// Reads the header and the stated bytes into buf from element on; fails, writing
+// nothing past the buffer, when they do not fit or the file is shorter.
+bool LoadMemoryBlock(const std::string& name, ImageBuffer& buf, int element = 0);
+
+// ---- shell ----
+// Runs the user's shell on the text screen until it exits; false when it can not start.
+bool RunShell();
+
+// ---- 3D points of the title logo ----
+// params: the 21 words of the logo parameter block; the point arrays are passed
+// beside it. Angles outside 0-359 fail.
+bool RotatePoints(const int16_t* params, const int16_t* model, int16_t* rotated);
+void ProjectPoints(const int16_t* params, const int16_t* rotated, int16_t* projected);
+bool ClipLine(int16_t* segment);                  // x1, y1, x2, y2 against (0,0)-(639,479)
