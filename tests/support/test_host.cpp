@@ -3,6 +3,7 @@
 // its tail of empty polls are used up.
 #include "tests/support/test_host.h"
 
+#include <chrono>
 #include <stdexcept>
 #include "platform/host.h"
 #include "platform/keyscript.h"
@@ -21,6 +22,7 @@ long polls = 0;               // polls since StartTestMachine
 long long clockMs = kNoon;    // the machine's clock, counted on past midnight
 bool hasDisplay = true;
 bool closeRequested = false;
+std::chrono::steady_clock::time_point lastShellOutput;
 
 void AppendScript(const std::string& text) {
     std::vector<ScriptStep> steps;
@@ -60,6 +62,14 @@ void HostWaitUntil(long long ms) {
 bool HostHasDisplay() { return hasDisplay; }
 bool HostCloseRequested() { return closeRequested; }
 void HostCloseAnswered() { closeRequested = false; }
+
+// As in the headless driver: the shell takes a key after 100 ms of quiet output.
+void HostShellOutput() { lastShellOutput = std::chrono::steady_clock::now(); }
+
+bool HostShellMayTakeKey() {
+    return std::chrono::steady_clock::now() - lastShellOutput >=
+           std::chrono::milliseconds(100);
+}
 
 void StartTestMachine(const std::string& text, int tail) {
     ResetMachine();

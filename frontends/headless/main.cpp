@@ -1,0 +1,140 @@
+// pixmonger-headless: the editor on the emulated machine, driven by a key script, with
+// the screen, the display, the text page and the editor state dumped at the end.
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include "core/commands.h"
+#include "frontends/headless/headless.h"
+#include "platform/machine.h"
+#include "platform/services.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: pixmonger-headless [--keys FILE] [--time HH:MM:SS] [--tail N]\n"
+    "                          [--screen FILE] [--window FILE] [--text FILE] [--state FILE]\n";
+
+struct Options {
+    std::string keys, screen, window, text, state;
+    long long startMs = 12LL * 3600 * 1000;
+    int tail = 1;
+};
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "pixmonger-headless: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// "HH:MM:SS" to ms since midnight, or -1.
+long long ParseTime(const std::string& t) {
+    int h, m, s;
+    char tail;
+    if (t.size() != 8 || std::sscanf(t.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &tail) != 3 ||
+        t[2] != ':' || t[5] != ':')
+        return -1;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
+    return ((h * 60LL + m) * 60 + s) * 1000;
+}
+
+bool ParseCount(const std::string& t, int& n) {
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    n = std::stoi(t);
+    return true;
+}
+
+// Reads the options; returns 0, or the exit status of a usage error.
+int ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; i++) {
+        std::string name = argv[i], value;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (name == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return Usage("option " + name + " needs a value");
+        }
+        if (name == "--keys") o.keys = value;
+        else if (name == "--screen") o.screen = value;
+        else if (name == "--window") o.window = value;
+        else if (name == "--text") o.text = value;
+        else if (name == "--state") o.state = value;
+        else if (name == "--time") {
+            o.startMs = ParseTime(value);
+            if (o.startMs < 0) return Usage("bad time " + value + " (HH:MM:SS)");
+        } else if (name == "--tail") {
+            if (!ParseCount(value, o.tail)) return Usage("bad tail " + value);
+        } else {
+            return Usage("unknown option " + name);
+        }
+    }
+    return 0;
+}
+
+int LoadScript(const std::string& path, KeyScript& script) {
+    if (path.empty()) return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Usage("can not read the key script " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseKeyScript(text.str(), script.steps, error)) {
+        std::fprintf(stderr, "pixmonger-headless: %s: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+// data/ beside the binary.
+std::string DataDirectory() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "data";
+    std::string path(exe, size_t(n));
+    size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? "." : path.substr(0, slash)) + "/data";
+}
+
+bool Dumped(const std::string& path, bool written) {
+    if (path.empty() || written) return true;
+    std::fprintf(stderr, "pixmonger-headless: can not write %s\n", path.c_str());
+    return false;
+}
+
+// The dumps asked for; 2 when one can not be written.
+int WriteDumps(const Options& o) {
+    bool ok = Dumped(o.screen, o.screen.empty() || WriteScreenDump(o.screen));
+    ok = Dumped(o.window, o.window.empty() || WriteWindowDump(o.window)) && ok;
+    ok = Dumped(o.text, o.text.empty() || WriteTextDump(o.text)) && ok;
+    ok = Dumped(o.state, o.state.empty() || WriteStateDump(o.state)) && ok;
+    return ok ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    KeyScript script;
+    if (int status = ParseOptions(argc, argv, o)) return status;
+    if (int status = LoadScript(o.keys, script)) return status;
+    SetDataDirectory(DataDirectory());
+    StartHeadlessHost(script, o.tail, o.startMs);
+    Randomize(double(o.startMs) / 1000.0);
+    int status = 0;
+    try {
+        status = RunPixmonger();
+    } catch (const EndOfRun&) {
+        status = 0;
+    }
+    CloseAllFiles();
+    std::fflush(stdout);
+    int dumpStatus = WriteDumps(o);
+    return dumpStatus ? dumpStatus : status;
+}
