@@ -3,7 +3,6 @@
 #include "core/commands.h"
 
 #define PENDING __attribute__((weak))
-PENDING void ShellCommand() {}
 PENDING void Selector() {}
 PENDING void LoadPicture() {}
 PENDING void RegularShapes() {}
