@@ -1,0 +1,143 @@
+// The configuration file: the reading rules, bad input, the missing-file question,
+// the factory file and the M command that rewrites it.
+#include <string>
+#include "core/editor_state.h"
+#include "platform/machine.h"
+#include "platform/textscreen.h"
+#include "tests/support/editor_fixture.h"
+#include "tests/support/headless_run.h"
+
+class ConfigTest : public EditorTest {};
+
+TEST_F(ConfigTest, SettingLinesFollowTheirRules) {
+    struct Case { const char* line; int16_t EditorState::*field; int value; };
+    for (Case c : {Case{"WIDTH=100", &EditorState::pageRight, 99},
+                   Case{"WIDTH=1", &EditorState::pageRight, 2},
+                   Case{"WIDTH=2", &EditorState::pageRight, 2},
+                   Case{"HITE=500", &EditorState::pageBottom, 349},
+                   Case{"BACKGROUNDTEXT=0", &EditorState::menuBackColor, 4},
+                   Case{"BACKGROUNDTEXT=20", &EditorState::menuBackColor, 15},
+                   Case{"STATUSBAR=5", &EditorState::statusBarOn, -1},
+                   Case{"STATUSBAR=0.4", &EditorState::statusBarOn, 0},
+                   Case{"SCREENCOLOR=7.5", &EditorState::pageColor, 8},
+                   Case{"SCREENCOLOR=6.5", &EditorState::pageColor, 6},
+                   Case{"screencolor=3", &EditorState::pageColor, 15},
+                   Case{"SCARY=3", &EditorState::pageColor, 3},
+                   Case{"DRAWINGCOLOR=12", &EditorState::drawColor, 12},
+                   Case{"CURSORSTYLE=   2   'comment", &EditorState::cursorStyle, 2},
+                   Case{"CURSORSTYLE=9", &EditorState::cursorStyle, 3},
+                   Case{"FOREGROUNDTEXT=-3", &EditorState::menuTextColor, 0},
+                   Case{"PIXMONGERTAG=0", &EditorState::tagOn, 0},
+                   Case{"WIDTH=99999999999999", &EditorState::pageRight, 319},
+                   Case{"HITE=-70000", &EditorState::pageBottom, 2},
+                   Case{"HITE=1e999", &EditorState::pageBottom, 349},
+                   Case{"HITE=2E1", &EditorState::pageBottom, 19},
+                   Case{"HITE=x50", &EditorState::pageBottom, 2},
+                   Case{"HITE 50", &EditorState::pageBottom, 2},
+                   Case{"HITE=", &EditorState::pageBottom, 2}}) {
+        WriteConfig(std::string(c.line) + "\r\n");
+        Run("");
+        EXPECT_EQ(ed.*c.field, c.value) << c.line;
+    }
+}
+
+TEST_F(ConfigTest, JunkAndBinaryLinesAreSkipped) {
+    std::string junk = "garbage\r\n\r\n'WIDTH=50\r\n";
+    junk += std::string("\0\xff\xfe\x01WI", 6) + "\r\n";
+    junk += std::string(5000, 'H') + "\n";
+    junk += "DRAWINGCOLOR=9\rHITE=200\n";
+    WriteFile("PXM3.CFG", DefaultConfigText() + junk);
+    Run("");
+    EXPECT_EQ(ed.pageRight, 319);
+    EXPECT_EQ(ed.drawColor, 9);
+    EXPECT_EQ(ed.pageBottom, 199);
+}
+
+TEST_F(ConfigTest, DefaultFileGivesTheFactorySettings) {
+    WriteConfig();
+    Run("");
+    EXPECT_EQ(ed.pageColor, 15);
+    EXPECT_EQ(ed.tagOn, -1);
+    EXPECT_EQ(ed.statusBarOn, 0);
+    EXPECT_EQ(ed.pageRight, 319);
+    EXPECT_EQ(ed.pageBottom, 349);
+    EXPECT_EQ(ed.cursorX, 159);
+    EXPECT_EQ(ed.cursorY, 100);
+    EXPECT_EQ(ed.pageImageBytes, 56006);
+}
+
+TEST_F(ConfigTest, MissingFileAnsweredNoRunsOnTheInitialValues) {
+    Run("n");
+    EXPECT_FALSE(HasFile("pxm3.cfg"));
+    EXPECT_EQ(ed.tagOn, 0);
+    EXPECT_EQ(ed.cursorX, 159);
+    EXPECT_EQ(ed.cursorY, 100);
+    EXPECT_EQ(TheMachine().videoMode, 13);
+}
+
+TEST_F(ConfigTest, MissingFileQuestionStandsOnTheTextScreen) {
+    Run("");
+    std::string page = TextPageAsUtf8(TheMachine().shownPage);
+    size_t row12 = 11 * 81;   // 80 characters and a line end a row
+    EXPECT_EQ(page.substr(row12 + 4, 40), "Your Config File PXM3.CFG was not found.");
+    EXPECT_EQ(page.substr(row12 + 81 + 4, 39), "Would you like to make a new one? (Y/N)");
+}
+
+TEST_F(ConfigTest, MissingFileAnsweredYesWritesTheFactoryFile) {
+    Run("Y");
+    ASSERT_TRUE(HasFile("pxm3.cfg"));
+    EXPECT_EQ(ReadFile("pxm3.cfg"), DefaultConfigText());
+    EXPECT_EQ(ed.tagOn, 0);   // the run itself goes on with the initial values
+}
+
+TEST_F(ConfigTest, EmptyFileIsDeletedAndTheQuestionAsked) {
+    WriteFile("Pxm3.Cfg", "");
+    Run("n");
+    EXPECT_FALSE(HasFile("Pxm3.Cfg"));
+    EXPECT_FALSE(HasFile("pxm3.cfg"));
+}
+
+TEST_F(ConfigTest, FileNameIsFoundWithoutRegardToCase) {
+    WriteFile("pxm3.cfg", DefaultConfigText() + "DRAWINGCOLOR=5\r\n");
+    Run("");
+    EXPECT_EQ(ed.drawColor, 5);
+}
+
+TEST_F(ConfigTest, ModifyWithAllDefaultsWritesTheFactoryFile) {
+    WriteConfig("SCREENCOLOR=2\r\nDRAWINGCOLOR=3\r\n");
+    Run("My<Enter*9>x");
+    EXPECT_EQ(ReadFile("PXM3.CFG"), DefaultConfigText());
+    EXPECT_EQ(ed.pageColor, 2);      // in force until K
+    EXPECT_EQ(ed.drawColor, 3);
+    EXPECT_EQ(Pixel(10, 10), 2);
+}
+
+TEST_F(ConfigTest, ModifyWritesTypedValuesInColumns) {
+    WriteConfig();
+    Run("M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>x");
+    std::string file = ReadFile("PXM3.CFG");
+    EXPECT_NE(file.find("SCREENCOLOR=7                   'Starting Bacground Color\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("STATUSBAR=1                     'Status bar iz off\r\n"), std::string::npos);
+    EXPECT_NE(file.find("WIDTH=100                       'Screen Width iz 320\r\n"),
+              std::string::npos);
+    // Kill Pikcher then starts from the new file.
+    Run("M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>xKy");
+    EXPECT_EQ(ed.pageColor, 7);
+    EXPECT_EQ(ed.cursorStyle, 3);
+    EXPECT_EQ(ed.drawColor, 12);
+    EXPECT_EQ(ed.statusBarOn, -1);
+    EXPECT_EQ(ed.tagOn, 0);
+    EXPECT_EQ(ed.pageRight, 99);
+    EXPECT_EQ(ed.pageBottom, 49);
+    EXPECT_EQ(Pixel(50, 20), 7);
+    EXPECT_EQ(Pixel(150, 20), 0);
+}
+
+TEST_F(ConfigTest, ModifyAnsweredNoChangesNothing) {
+    WriteConfig("DRAWINGCOLOR=3\r\n");
+    std::string before = ReadFile("PXM3.CFG");
+    Run("Mn");
+    EXPECT_EQ(ReadFile("PXM3.CFG"), before);
+    EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);
+}
