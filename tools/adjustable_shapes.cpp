@@ -1,0 +1,54 @@
+// Adjustable shapes (A): the menu of the four interactive tools and the work buffer
+// they borrow for the run of the command.
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "dialogs/dialogs.h"
+#include "platform/buffers.h"
+#include "platform/graphics.h"
+#include "tools/tool_support.h"
+
+namespace {
+
+// The stretched shapes save the background of their bounding rectangle, which may be
+// the whole page: size workImage (8-byte elements) for a Bitmap image of the page.
+int WorkImageLastElement()
+{
+    long bytes = BitmapImageSize(0, 0, 319, 349);
+    long last = (bytes + 7) / 8 - 1;
+    return last < 5000 ? 5000 : static_cast<int>(last);
+}
+
+int ToolMenu()
+{
+    int t = ed.viewTop, h = ed.menuLineHeight;
+    int light = ed.menuBackColor + 8;
+    FillBox(12, t + 12, 190, t + 20 + 4 * h, ed.menuBackColor);
+    BevelFrame(light, 0, 10, t + 10, 190, t + 20 + 4 * h);
+    BevelFrame(light, 0, 11, t + 11, 189, t + 19 + 4 * h);
+    const char* items[4] = {"Conecting Lines  ", "Curve            ",
+                            "Rectangle        ", "Block            "};
+    for (int k = 0; k < 4; k++)
+        ToolText(items[k], 26, t + 15 + k * h, ed.menuTextColor, ed.menuBackColor, 9);
+    int choice = ChooseItem(4, 19, 19);
+    RestorePage();
+    return choice;
+}
+
+}  // namespace
+
+void AdjustableShapes()
+{
+    // The trap stays armed for the stretched shapes and after the command.
+    ArmTrap(2);
+    if (!Trapped(ResizeBuffer(workImage, 0, WorkImageLastElement()))) {
+        ShowError(2);
+        ResizeBuffer(workImage, 0, 0);
+        return;
+    }
+    int choice = ToolMenu();
+    if (choice == 1) StretchShape(1);
+    else if (choice == 2) CurveTool();
+    else if (choice == 3) StretchShape(2);
+    else if (choice == 4) StretchShape(3);
+    ResizeBuffer(workImage, 0, 0);
+}

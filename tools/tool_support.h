@@ -1,0 +1,46 @@
+// What the drawing tools share: the key strings they compare against, the key-repeat
+// acceleration of the adjustable shapes, menu text and the tile of the patterned fill.
+#pragma once
+#include <string>
+
+inline const std::string kKeyUp("\0H", 2);
+inline const std::string kKeyDown("\0P", 2);
+inline const std::string kKeyLeft("\0K", 2);
+inline const std::string kKeyRight("\0M", 2);
+inline const std::string kKeyHome("\0G", 2);
+inline const std::string kKeyPgUp("\0I", 2);
+inline const std::string kKeyEnd("\0O", 2);
+inline const std::string kKeyPgDn("\0Q", 2);
+inline const std::string kKeyEnter("\r");
+inline const std::string kKeyEsc("\x1b");
+inline const std::string kKeySpace(" ");
+
+// The same key pressed again counts as a repeat and raises the step.
+struct KeyRepeat {
+    std::string previousKey;   // the key before; empty at the start
+    int count = 0;             // repeats of that key so far
+    int step = 1;              // what one press changes now: 1, 5 or 15
+};
+
+// Counts the key: a new key gives step 1; repeats 1-14 step 1, 15-25 step 5,
+// 26-100 step 15, and repeat 101 counts as 26 again.
+void CountKeyRepeat(KeyRepeat& repeat, const std::string& key);
+
+// The editor's menu text: the 8-pixel font, replace, at a page position.
+void ToolText(const std::string& text, int x, int pageY, int fg, int bg, int advance);
+
+// The tile of the patterned fill from rows 1..rows of patternGrid.
+std::string BuildFillPattern(int rows);
+
+// The curve of the adjustable shapes while the keys change it.
+struct Curve {
+    int x, y;              // centre, kept on the page
+    int colour;            // 0-15; drawColor is left alone
+    int radius;            // 0 and up
+    float startDegrees;    // 0-360
+    float endDegrees;      // 0-360
+    float eccentricity;    // 1 and up
+};
+
+// Applies one key of the curve tool with the current step.
+void ApplyCurveKey(Curve& c, const std::string& key, int step);
