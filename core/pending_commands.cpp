@@ -5,7 +5,3 @@
 #define PENDING __attribute__((weak))
 PENDING void Selector() {}
 PENDING void LoadPicture() {}
-PENDING void RegularShapes() {}
-PENDING void AdjustableShapes() {}
-PENDING void PaintFill() {}
-PENDING void FillManager() {}
