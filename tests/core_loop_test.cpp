@@ -1,6 +1,7 @@
 // The drawing loops: drawing, wrapping, the black strips beside the page, scrolling,
 // non-draw mode and the undo snapshot.
 #include <vector>
+#include "core/commands.h"
 #include "core/editor_state.h"
 #include "platform/machine.h"
 #include "tests/support/editor_fixture.h"
@@ -116,4 +117,35 @@ TEST_F(DrawingLoopTest, QuitAnsweredYesEndsTheProgram) {
     EXPECT_EQ(Run("Q1N<Right>"), -1);
     EXPECT_EQ(ed.quitRequested, 0);
     EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);        // the question is gone
+}
+
+TEST_F(DrawingLoopTest, CloseButtonAsksKwitAtTheNextIdlePass) {
+    WriteConfig();
+    StartTestMachine("<Right*3>", 0);
+    RequestTestClose();
+    ed = EditorState();
+    EXPECT_THROW(RunPixmonger(), OutOfKeys);
+    EXPECT_EQ(Count(0, 0, 319, 349, 4) > 100, true);   // the question's red box
+    EXPECT_EQ(ed.cursorX, 159);                        // asked before any key
+    WriteConfig();
+    StartTestMachine("n<Right*3>", 0);
+    RequestTestClose();
+    ed = EditorState();
+    EXPECT_THROW(RunPixmonger(), OutOfKeys);
+    EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);
+    EXPECT_EQ(ed.cursorX, 162);
+}
+
+TEST_F(DrawingLoopTest, TargetCursorLeavesOnlyItsCentrePixel) {
+    WriteConfig("CURSORSTYLE=2\r\n");
+    Run("<Right*20><idle 30>");
+    EXPECT_EQ(ed.cursorStyle, 2);
+    EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350 - 21);
+    EXPECT_EQ(Count(159, 100, 179, 100, 0), 21);
+}
+
+TEST_F(DrawingLoopTest, TargetCursorInNonDrawModeLeavesNothing) {
+    WriteConfig("CURSORSTYLE=2\r\n");
+    Run("N<Left*20><idle 30>");
+    EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350 - 1);
 }
