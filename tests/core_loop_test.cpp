@@ -4,6 +4,7 @@
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "platform/machine.h"
+#include "platform/textscreen.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/test_host.h"
 
@@ -148,4 +149,14 @@ TEST_F(DrawingLoopTest, TargetCursorInNonDrawModeLeavesNothing) {
     WriteConfig("CURSORSTYLE=2\r\n");
     Run("N<Left*20><idle 30>");
     EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350 - 1);
+}
+
+TEST_F(DrawingLoopTest, NoDisplayEndsWithTheEgaMessage) {
+    WriteConfig();
+    StartTestMachine("", 0);
+    SetTestHasDisplay(false);
+    ed = EditorState();
+    EXPECT_EQ(RunPixmonger(), 1);
+    std::string page = TextPageAsUtf8(TheMachine().shownPage);
+    EXPECT_EQ(page.substr(0, 59), "Sorry, but This program rekwiyerz an EGA or Better Monitor.");
 }
