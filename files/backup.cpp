@@ -1,0 +1,21 @@
+// The undo snapshot parked in "Bakup.PIC" while a help page needs its memory. Failures
+// leave the silent error code 8.
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "dialogs/dialogs.h"
+#include "platform/graphics.h"
+#include "platform/services.h"
+
+static const char* const kBackupName = "Bakup.PIC";
+
+void SaveBackup() {
+    ArmTrap(8);
+    Trapped(SaveMemoryBlock(kBackupName, undoImage, 0, PlaneImageSize(15, 0, 0, 319, 349)));
+    DisarmTrap();
+}
+
+void LoadBackup() {
+    ArmTrap(8);
+    Trapped(LoadMemoryBlock(kBackupName, undoImage, 0));
+    DisarmTrap();
+}
