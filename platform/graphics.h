@@ -18,6 +18,7 @@ enum PutAction { kPutOr = 0, kPutAnd = 1, kPutInvert = 2, kPutCopy = 3, kPutXor 
 void SetPixel(int x, int y, int colour);
 int GetPixel(int x, int y);                       // -1 off the screen
 // style: 16-bit pattern repeated along the line, most significant bit first; -1 solid.
+// A box's style runs once around the outline, clockwise from the top left corner.
 void DrawLine(int x1, int y1, int x2, int y2, int colour, int style = -1);
 void DrawBox(int x1, int y1, int x2, int y2, int colour, int style = -1);
 void FillBox(int x1, int y1, int x2, int y2, int colour);
