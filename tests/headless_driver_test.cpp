@@ -1,0 +1,157 @@
+// pixmonger-headless end to end: its options, the key script errors, the formats of
+// its dumps, the clock it runs on and the end of a run.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include "tests/support/headless_run.h"
+
+namespace {
+
+const char* const kStatusBarOn = "STATUSBAR=1\r\n";
+
+TEST(HeadlessDriver, StateHasEveryFieldAsJson) {
+    HeadlessRun run = RunHeadless("n");   // no PXM3.CFG: answer the question with N
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const char* numbers[] = {
+        "cursorX", "cursorY", "drawColor", "pageColor", "menuTextColor", "menuBackColor",
+        "menuLineHeight", "cursorStyle", "cursorWidth", "cursorHeight", "jumpX", "jumpY",
+        "nonDrawMode", "quitRequested", "viewTop", "pageRight", "pageBottom", "statusBarOn",
+        "statusBarY", "tagOn", "fillColor", "borderColor", "fillRule", "textForeColor",
+        "textBackColor", "textLetterGap", "textFontHeight", "textDrawMode", "selLeft",
+        "selRight", "selTop", "selBottom", "copyWidth", "copyHeight", "foolOn", "foolX",
+        "foolFrame", "foolSpeed", "errorCode", "pageImageBytes", "videoMode",
+        "displayStartX", "displayStartY"};
+    for (const char* field : numbers)
+        EXPECT_NE(run.StateNumber(field), LONG_MIN) << field << " missing in " << run.state;
+    EXPECT_NE(run.state.find("\"clockText\": \""), std::string::npos);
+    EXPECT_NE(run.state.find("\"fillPattern\": \"\""), std::string::npos);
+    EXPECT_EQ(run.state.front(), '{');
+    EXPECT_EQ(run.state.substr(run.state.size() - 2), "}\n");
+    // The start-up values with no configuration file.
+    EXPECT_EQ(run.StateNumber("cursorX"), 159);
+    EXPECT_EQ(run.StateNumber("cursorY"), 100);
+    EXPECT_EQ(run.StateNumber("pageImageBytes"), 56006);
+    EXPECT_EQ(run.StateNumber("tagOn"), 0);
+    EXPECT_EQ(run.StateNumber("videoMode"), 13);
+    EXPECT_EQ(run.StateNumber("displayStartY"), 0);
+    EXPECT_FALSE(run.HasFile("PXM3.CFG"));
+}
+
+TEST(HeadlessDriver, DumpsAreP6InTheEgaPaletteAndTextInUtf8) {
+    HeadlessRun run = RunHeadless("n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string screen = run.ReadFile("../screen.ppm");
+    EXPECT_EQ(screen.substr(0, 15), "P6\n640 350\n255\n");
+    EXPECT_EQ(screen.size(), 15u + 640 * 350 * 3);
+    ASSERT_EQ(run.screen.size(), 640u * 350);
+    EXPECT_EQ(std::count(run.screen.begin(), run.screen.end(), 255), 0);
+    EXPECT_EQ(run.Pixel(0, 0), 15);     // the empty page in pageColor
+    EXPECT_EQ(run.Pixel(319, 349), 15);
+    EXPECT_EQ(run.Pixel(320, 0), 0);    // the hidden columns are black
+    EXPECT_EQ(run.Pixel(640, 0), -1);
+    // The display shows the 320 x 200 window from line viewTop.
+    EXPECT_EQ(run.windowWidth, 320);
+    EXPECT_EQ(run.windowHeight, 200);
+    ASSERT_EQ(run.window.size(), 320u * 200);
+    EXPECT_EQ(run.window[0], 15);
+    // The text page: 25 lines of 80 characters; the question of the start-up is on it.
+    EXPECT_EQ(std::count(run.text.begin(), run.text.end(), '\n'), 25);
+    EXPECT_NE(run.text.find("    Your Config File PXM3.CFG was not found."), std::string::npos);
+    EXPECT_EQ(run.text.substr(0, 81), std::string(80, ' ') + "\n");
+}
+
+TEST(HeadlessDriver, WithoutKeysTheRunEndsAtTheQuestion) {
+    HeadlessRun run = RunHeadless("");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.text.find("Would you like to make a new one? (Y/N)"), std::string::npos);
+    EXPECT_EQ(run.StateNumber("videoMode"), 3);
+}
+
+TEST(HeadlessDriver, TheProgramMayEndBeforeTheScript) {
+    HeadlessRun run = RunHeadless("nqy<Right*20>zzz");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.StateNumber("quitRequested"), -1);
+    EXPECT_EQ(run.StateNumber("videoMode"), 3);
+    EXPECT_EQ(run.StateNumber("cursorX"), 159);   // the arrows were never read
+    EXPECT_EQ(run.windowWidth, 640);              // text shown with the 8 x 16 font
+    EXPECT_EQ(run.windowHeight, 400);
+}
+
+TEST(HeadlessDriver, UnknownTokensStopTheRunWithTheirLine) {
+    HeadlessRun run = RunHeadless("n<Right*3>\nab<Bogus*2>c");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("<Bogus*2>"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.state.empty());   // the editor never ran
+}
+
+TEST(HeadlessDriver, BadOptionsAreRefused) {
+    struct Case {
+        const char* args;
+        const char* named;
+    } cases[] = {
+        {"--frobnicate 1", "--frobnicate"},
+        {"--time 25:00:00", "25:00:00"},
+        {"--time 12:00", "12:00"},
+        {"--tail -1", "-1"},
+        {"--tail lots", "lots"},
+        {"--state", "--state"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run = RunHeadless("n", {}, c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << c.args << ": " << run.output;
+    }
+}
+
+TEST(HeadlessDriver, TheClockStartsAtTimeAndMovesAMillisecondAPoll) {
+    // The status bar shows the clock: at 23:59:59 it still reads so after the default
+    // tail of one poll; 1500 empty polls take it past midnight.
+    HeadlessRun first = RunHeadless("", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_EQ(first.StateNumber("statusBarOn"), -1);
+    EXPECT_EQ(first.StateString("clockText"), "23:59:59");
+    HeadlessRun later =
+        RunHeadless("", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59 --tail 1500");
+    EXPECT_EQ(later.StateString("clockText"), "00:00:00");
+    HeadlessRun idle = RunHeadless("<idle 1500>", {{"PXM3.CFG", kStatusBarOn}},
+                                   "--time=23:59:59");
+    EXPECT_EQ(idle.StateString("clockText"), "00:00:00");
+}
+
+TEST(HeadlessDriver, RunsAreRepeatable) {
+    HeadlessRun a = RunHeadless("n<Right*5>+<Down*3>", {}, "--time 07:08:09");
+    HeadlessRun b = RunHeadless("n<Right*5>+<Down*3>", {}, "--time 07:08:09");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_EQ(a.screen, b.screen);
+    EXPECT_EQ(a.StateNumber("cursorX"), 164);
+    EXPECT_EQ(a.StateNumber("cursorY"), 103);
+    EXPECT_EQ(a.StateNumber("drawColor"), 1);
+}
+
+TEST(HeadlessDriver, UnwritableDumpsAreReported) {
+    HeadlessRun run = RunHeadless("n", {}, "--text /nonexistent/folder/t.txt");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("/nonexistent/folder/t.txt"), std::string::npos);
+}
+
+TEST(HeadlessRunSupport, DefaultConfigHasItsCommentsInColumn33) {
+    std::string cfg = DefaultConfigText();
+    EXPECT_EQ(cfg.substr(0, 4), "\r\n' ");
+    EXPECT_EQ(std::count(cfg.begin(), cfg.end(), '\n'), 16);
+    EXPECT_EQ(std::count(cfg.begin(), cfg.end(), '\r'), 16);
+    size_t at = 0;
+    int keys = 0;
+    while (at < cfg.size()) {
+        size_t end = cfg.find("\r\n", at);
+        std::string line = cfg.substr(at, end - at);
+        if (line.find('=') != std::string::npos) {
+            keys++;
+            EXPECT_EQ(line.find('\''), 32u) << line;
+        }
+        at = end + 2;
+    }
+    EXPECT_EQ(keys, 9);
+}
+
+}  // namespace
