@@ -272,10 +272,10 @@ TEST_F(ToolsShapesTest, CurveRadiusStopsAtZero)
 
 struct CurveKeyCase {
     const char* name;
-    Curve before;
+    CurveShape before;
     const char* key;
     int step;
-    Curve after;
+    CurveShape after;
 };
 
 class ToolsCurveKeyTest : public ToolsTest, public ::testing::WithParamInterface<CurveKeyCase> {};
@@ -284,7 +284,7 @@ TEST_P(ToolsCurveKeyTest, AppliesTheKey)
 {
     StartEditor();
     const CurveKeyCase& c = GetParam();
-    Curve v = c.before;
+    CurveShape v = c.before;
     std::string key = c.key;
     if (key.size() == 2 && key[0] == '0') key[0] = '\0';   // "0H" stands for NUL "H"
     ApplyCurveKey(v, key, c.step);
@@ -297,12 +297,12 @@ TEST_P(ToolsCurveKeyTest, AppliesTheKey)
     EXPECT_FLOAT_EQ(v.eccentricity, c.after.eccentricity);
 }
 
-constexpr Curve kC{100, 100, 5, 40, 0, 360, 50};
-Curve With(Curve c, int x, int y) { c.x = x; c.y = y; return c; }
-Curve Colour(int k) { Curve c = kC; c.colour = k; return c; }
-Curve Radius(int r) { Curve c = kC; c.radius = r; return c; }
-Curve Angles(float s, float e) { Curve c = kC; c.startDegrees = s; c.endDegrees = e; return c; }
-Curve Ecc(float e) { Curve c = kC; c.eccentricity = e; return c; }
+constexpr CurveShape kC{100, 100, 5, 40, 0, 360, 50};
+CurveShape With(CurveShape c, int x, int y) { c.x = x; c.y = y; return c; }
+CurveShape Colour(int k) { CurveShape c = kC; c.colour = k; return c; }
+CurveShape Radius(int r) { CurveShape c = kC; c.radius = r; return c; }
+CurveShape Angles(float s, float e) { CurveShape c = kC; c.startDegrees = s; c.endDegrees = e; return c; }
+CurveShape Ecc(float e) { CurveShape c = kC; c.eccentricity = e; return c; }
 
 INSTANTIATE_TEST_SUITE_P(
     Curve, ToolsCurveKeyTest,

@@ -12,7 +12,7 @@ constexpr float kDegreesPerRadian = 57.324f;
 constexpr float kRoundEccentricity = 55.0f;
 constexpr int kMaxRadius = 32767;
 
-void DrawCurve(const Curve& c)
+void DrawCurve(const CurveShape& c)
 {
     DrawEllipse(c.x, c.y, c.radius, c.colour, c.startDegrees / kDegreesPerRadian,
                 c.endDegrees / kDegreesPerRadian, c.eccentricity / kRoundEccentricity);
@@ -21,7 +21,7 @@ void DrawCurve(const Curve& c)
 float AngleUp(float a, int step) { a += step; return a > 360 ? 0 : a; }
 float AngleDown(float a, int step) { a -= step; return a < 0 ? 360 : a; }
 
-void MoveCentre(Curve& c, int dx, int dy)
+void MoveCentre(CurveShape& c, int dx, int dy)
 {
     c.x = ClampHigh(ClampLow(c.x + dx, 0), ed.pageRight);
     c.y = ClampHigh(ClampLow(c.y + dy, 0), ed.pageBottom);
@@ -29,7 +29,7 @@ void MoveCentre(Curve& c, int dx, int dy)
 
 }  // namespace
 
-void ApplyCurveKey(Curve& c, const std::string& key, int step)
+void ApplyCurveKey(CurveShape& c, const std::string& key, int step)
 {
     if (key == kKeyUp) MoveCentre(c, 0, -step);
     else if (key == kKeyDown) MoveCentre(c, 0, step);
@@ -54,7 +54,7 @@ void ApplyCurveKey(Curve& c, const std::string& key, int step)
 void CurveTool()
 {
     DisarmTrap();
-    Curve c{ed.cursorX, ed.cursorY, ed.drawColor, 40, 0.0f, 360.0f, 50.0f};
+    CurveShape c{ed.cursorX, ed.cursorY, ed.drawColor, 40, 0.0f, 360.0f, 50.0f};
     KeyRepeat repeat;
     for (;;) {
         DrawCurve(c);

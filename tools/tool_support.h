@@ -33,7 +33,7 @@ void ToolText(const std::string& text, int x, int pageY, int fg, int bg, int adv
 std::string BuildFillPattern(int rows);
 
 // The curve of the adjustable shapes while the keys change it.
-struct Curve {
+struct CurveShape {
     int x, y;              // centre, kept on the page
     int colour;            // 0-15; drawColor is left alone
     int radius;            // 0 and up
@@ -43,4 +43,4 @@ struct Curve {
 };
 
 // Applies one key of the curve tool with the current step.
-void ApplyCurveKey(Curve& c, const std::string& key, int step);
+void ApplyCurveKey(CurveShape& c, const std::string& key, int step);
