@@ -129,6 +129,15 @@ TEST(HeadlessDriver, RunsAreRepeatable) {
     EXPECT_EQ(a.StateNumber("drawColor"), 1);
 }
 
+TEST(HeadlessDriver, FillPatternIsLowerCaseHex) {
+    // Pattern editor: one row, colour 15 painted into columns 1 and 3: 0xA0 in all planes.
+    HeadlessRun run =
+        RunHeadless("nf<Down*3><Enter>1<Enter>c<Right*3><Down*3><Enter><Enter><Right*2><Enter><Esc>",
+                    {}, "--tail 3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.StateString("fillPattern"), "a0a0a0a0");
+}
+
 TEST(HeadlessDriver, UnwritableDumpsAreReported) {
     HeadlessRun run = RunHeadless("n", {}, "--text /nonexistent/folder/t.txt");
     EXPECT_EQ(run.exitCode, 2);
