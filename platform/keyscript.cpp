@@ -118,7 +118,7 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps,
                     std::string& error) {
     steps.clear();
     int line = 1;
-    size_t i = 0;
+    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;   // a byte-order mark is no key
     while (i < text.size()) {
         char c = text[i];
         if (c == '\n' || c == '\r') {   // line ends are no keys

@@ -427,6 +427,7 @@ TEST(KeyScriptParser, TokensGiveTheirKeys) {
         {"a>b", {"a", ">", "b"}},
         {"\xC3\xA9\xE2\x96\x91", {"\x82", "\xB0"}},   // é and ░ as CP437
         {"<up><ENTER>", {Ext('H'), "\r"}},
+        {"\xEF\xBB\xBF" "a", {"a"}},   // a byte-order mark before the keys
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Expanded(c.script), c.keys) << c.script;
