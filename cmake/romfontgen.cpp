@@ -11,7 +11,7 @@
 
 namespace {
 
-struct FontSpec {
+struct FontSource {
     const char* file;     // file in the font folder
     int pixelSize;        // size that gives one font pixel per screen pixel
     int height;           // rows of a character cell
@@ -20,7 +20,7 @@ struct FontSpec {
 
 // EGA8 and VGA8 are drawn on a 16-pixel em: EGA8's ascender and descender
 // (1100 + 300 of 1600 units) then make exactly 14 rows, VGA8's make 16.
-const FontSpec kFonts[] = {
+const FontSource kFonts[] = {
     {"Px_IBM_CGA.ttf", 8, 8, "kRomFont8"},
     {"Px_IBM_EGA8.ttf", 16, 14, "kRomFont14"},
     {"Px_IBM_VGA8.ttf", 16, 16, "kRomFont16"},
@@ -32,15 +32,15 @@ bool Fail(const std::string& what) {
 }
 
 // Renders one glyph into rows (bit 7 = left column); false when it leaves the cell.
-bool RenderGlyph(FT_Face face, const FontSpec& spec, int baseline, int code,
+bool RenderGlyph(FT_Face face, const FontSource& font, int baseline, int code,
                  uint8_t* rows) {
-    std::memset(rows, 0, spec.height);
+    std::memset(rows, 0, font.height);
     uint32_t u = kCp437Unicode[code];
     if (u == 0) return true;
     FT_UInt index = FT_Get_Char_Index(face, u);
     if (index == 0) {
         std::fprintf(stderr, "romfontgen: %s has no U+%04X (code %d); left empty\n",
-                     spec.file, u, code);
+                     font.file, u, code);
         return true;
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
@@ -53,8 +53,8 @@ bool RenderGlyph(FT_Face face, const FontSpec& spec, int baseline, int code,
         for (unsigned c = 0; c < bm.width; c++) {
             if (!(src[c >> 3] & (0x80 >> (c & 7)))) continue;
             int y = top + int(r), x = left + int(c);
-            if (y < 0 || y >= spec.height || x < 0 || x >= 8)
-                return Fail(std::string(spec.file) + ": code " + std::to_string(code) +
+            if (y < 0 || y >= font.height || x < 0 || x >= 8)
+                return Fail(std::string(font.file) + ": code " + std::to_string(code) +
                             " reaches outside its cell");
             rows[y] |= uint8_t(0x80 >> x);
         }
@@ -63,45 +63,45 @@ bool RenderGlyph(FT_Face face, const FontSpec& spec, int baseline, int code,
 }
 
 // The checks every ROM font must pass: 219 fills its cell, 0 and 32 are empty.
-bool CheckFont(const FontSpec& spec, const std::vector<uint8_t>& glyphs) {
-    const uint8_t* block = &glyphs[219 * spec.height];
-    for (int r = 0; r < spec.height; r++)
-        if (block[r] != 0xFF) return Fail(std::string(spec.file) + ": 219 does not fill its cell");
+bool CheckFont(const FontSource& font, const std::vector<uint8_t>& glyphs) {
+    const uint8_t* block = &glyphs[219 * font.height];
+    for (int r = 0; r < font.height; r++)
+        if (block[r] != 0xFF) return Fail(std::string(font.file) + ": 219 does not fill its cell");
     for (int code : {0, 32})
-        for (int r = 0; r < spec.height; r++)
-            if (glyphs[code * spec.height + r])
-                return Fail(std::string(spec.file) + ": code " + std::to_string(code) +
+        for (int r = 0; r < font.height; r++)
+            if (glyphs[code * font.height + r])
+                return Fail(std::string(font.file) + ": code " + std::to_string(code) +
                             " is not empty");
     return true;
 }
 
-bool RasteriseFont(FT_Library lib, const std::string& dir, const FontSpec& spec,
+bool RasteriseFont(FT_Library lib, const std::string& dir, const FontSource& font,
                    std::vector<uint8_t>& glyphs) {
-    std::string path = dir + "/" + spec.file;
+    std::string path = dir + "/" + font.file;
     FT_Face face;
     if (FT_New_Face(lib, path.c_str(), 0, &face)) return Fail("cannot open " + path);
-    FT_Set_Pixel_Sizes(face, 0, spec.pixelSize);
+    FT_Set_Pixel_Sizes(face, 0, font.pixelSize);
     int ascender = int(face->size->metrics.ascender >> 6);
     int descender = int(-(face->size->metrics.descender >> 6));
-    bool ok = ascender + descender == spec.height ||
+    bool ok = ascender + descender == font.height ||
               Fail(path + ": cells are " + std::to_string(ascender + descender) +
-                   " rows, not " + std::to_string(spec.height));
-    glyphs.assign(256 * spec.height, 0);
+                   " rows, not " + std::to_string(font.height));
+    glyphs.assign(256 * font.height, 0);
     for (int code = 0; ok && code < 256; code++)
-        ok = RenderGlyph(face, spec, ascender, code, &glyphs[code * spec.height]);
+        ok = RenderGlyph(face, font, ascender, code, &glyphs[code * font.height]);
     FT_Done_Face(face);
-    return ok && CheckFont(spec, glyphs);
+    return ok && CheckFont(font, glyphs);
 }
 
-void WriteTable(FILE* out, const FontSpec& spec, const std::vector<uint8_t>& glyphs) {
-    std::fprintf(out, "\n// %s at %d px: 256 glyphs of %d rows.\n", spec.file,
-                 spec.pixelSize, spec.height);
-    std::fprintf(out, "extern const unsigned char %s[256 * %d];\n", spec.table, spec.height);
-    std::fprintf(out, "const unsigned char %s[256 * %d] = {\n", spec.table, spec.height);
+void WriteTable(FILE* out, const FontSource& font, const std::vector<uint8_t>& glyphs) {
+    std::fprintf(out, "\n// %s at %d px: 256 glyphs of %d rows.\n", font.file,
+                 font.pixelSize, font.height);
+    std::fprintf(out, "extern const unsigned char %s[256 * %d];\n", font.table, font.height);
+    std::fprintf(out, "const unsigned char %s[256 * %d] = {\n", font.table, font.height);
     for (int code = 0; code < 256; code++) {
         std::fprintf(out, "   ");
-        for (int r = 0; r < spec.height; r++)
-            std::fprintf(out, " 0x%02X,", glyphs[code * spec.height + r]);
+        for (int r = 0; r < font.height; r++)
+            std::fprintf(out, " 0x%02X,", glyphs[code * font.height + r]);
         std::fprintf(out, "  // %d\n", code);
     }
     std::fprintf(out, "};\n");

@@ -244,9 +244,10 @@ TEST_F(GfxImageTest, PutPlanesCutsAtTheScreenAndAtTheBufferWhateverTheHeaderSays
         int want = x >= 600 ? before[340 * 640 + x] | 8 : before[340 * 640 + x];
         ASSERT_EQ(At(x, 340), want) << x;
     }
-    for (int y = 0; y < 350; y++)
-        if (y != 340)
-            for (int x = 0; x < 640; x++) ASSERT_EQ(At(x, y), before[y * 640 + x]) << x << "," << y;
+    for (int y = 0; y < 350; y++) {
+        if (y == 340) continue;
+        for (int x = 0; x < 640; x++) ASSERT_EQ(At(x, y), before[y * 640 + x]) << x << "," << y;
+    }
 
     // placed partly above and left of the screen: only the on-screen part is drawn
     ImageBuffer img = MakeBuffer(8, 0, 99);
@@ -263,6 +264,27 @@ TEST_F(GfxImageTest, PutPlanesCutsAtTheScreenAndAtTheBufferWhateverTheHeaderSays
     PutPlanes(kReplace, 0, 0, tiny);
     PutPlanes(kReplace, 0, 0, img, 500);
     EXPECT_EQ(Screen(), now);
+}
+
+// Random bytes as images at random places: puts either refuse and leave the screen
+// alone or draw; nothing reads or writes outside the buffer or the screen.
+TEST_F(GfxImageTest, RandomImagesNeverReachOutside) {
+    uint32_t seed = 99;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % n);
+    };
+    for (int i = 0; i < 300; i++) {
+        ImageBuffer buf = MakeBuffer(1, 0, next(300));
+        for (uint8_t& b : buf.bytes) b = uint8_t(next(256));
+        if (i % 3 == 0 && buf.bytes.size() >= 4) buf.bytes[1] = buf.bytes[3] = 0;   // small sizes
+        int x = next(700) - 30, y = next(400) - 25;
+        std::vector<uint8_t> before = Screen();
+        if (!PutImage(x, y, buf, next(4), next(6))) {
+            ASSERT_EQ(Screen(), before);
+        }
+        PutPlanes(next(32), x, y, buf, next(4));
+    }
 }
 
 // ---- pixels ----
