@@ -1,0 +1,34 @@
+// The parts of the window front end as they call each other: the SDL window and its
+// frames (window_display.cpp), the events turned into keys (window_events.cpp) and
+// the pacing of the emulated machine to the display refresh (window_host.cpp).
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include <string>
+
+// ---- the window and its frames ----
+// Starts SDL video and opens the window; false when there is no display to open it on.
+bool OpenWindow();
+// Sends what the display shows now when it differs from the last frame: only the
+// rectangles that changed, scaled into the window.
+void PresentChanges();
+// The next frame sends the whole window (after a resize, an expose, full screen).
+void RedrawWindow();
+// Forgets the window surface, which SDL replaces when the window changes size.
+void WindowResized();
+void ToggleFullScreen();
+// Milliseconds between two frames: the display's refresh, at most 60 Hz.
+double FramePeriodMs();
+
+// ---- events ----
+// Handles one event: keys into the keyboard queue, window changes, close requests.
+// True when it was a key or a close request, which ends a wait for input early.
+bool HandleEvent(const SDL_Event& event);
+// The key string for a key press that text input does not bring ("" for none).
+std::string KeyDownString(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod);
+// The CP437 bytes of typed text; characters the code page lacks are dropped.
+std::string TextToCp437(const char* utf8);
+
+// ---- host ----
+// The window's close button (or the window manager) asked to close.
+void RequestClose();

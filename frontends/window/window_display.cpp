@@ -1,0 +1,279 @@
+// The window of pixmonger: the emulated display scaled into the largest 4:3 area of
+// the window with nearest-neighbour pixels and black bars, drawn on the window surface,
+// and frames that send only the rectangles whose pixels changed.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "frontends/window/window.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int kMaxWidth = 640, kMaxHeight = 400;   // the largest picture (text mode)
+constexpr int kTile = 16;                          // picture pixels per side of a tile
+constexpr int kTilesX = kMaxWidth / kTile, kTilesY = kMaxHeight / kTile;
+constexpr int kMaxRects = 32;                      // more changed areas: send one box
+constexpr int kBlinkHalfMs = 267;                  // blinking text: on, then off as long
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;    // the window surface; null after a resize
+    SDL_Surface* staging = nullptr;    // 32-bit drawing surface when the window's is not
+    uint32_t colours[16] = {};         // the palette in the drawing surface's format
+    uint8_t picture[kMaxWidth * kMaxHeight];   // what the display shows now
+    uint8_t shown[kMaxWidth * kMaxHeight];     // what the window shows
+    int width = 0, height = 0;         // size of the shown picture
+    SDL_Rect area{};                   // where the picture lies in the window
+    std::vector<int> columnOf, lineOf;           // window pixel -> picture pixel
+    std::vector<int> firstColumn, firstLine;     // picture pixel -> first window pixel
+    bool redraw = true;                // the next frame sends the whole window
+    bool blinkPhase = false;           // blinking characters hidden
+    double periodMs = 1000.0 / 60;
+};
+Display d;
+
+SDL_Surface* DrawingSurface() { return d.staging ? d.staging : d.surface; }
+
+bool IsTextMode(int mode) { return mode <= 3 || mode == 7; }
+
+// The palette in the pixel format of the surface we draw on.
+void MapPalette() {
+    const SDL_PixelFormat* format = DrawingSurface()->format;
+    for (int i = 0; i < 16; i++)
+        d.colours[i] = SDL_MapRGB(format, kEgaPalette[i] >> 16 & 255,
+                                  kEgaPalette[i] >> 8 & 255, kEgaPalette[i] & 255);
+}
+
+// The window surface, fetched again after the window changed size.
+bool AcquireSurface() {
+    if (d.surface) return true;
+    d.surface = SDL_GetWindowSurface(d.window);
+    if (!d.surface) return false;
+    SDL_FreeSurface(d.staging);
+    d.staging = nullptr;
+    if (d.surface->format->BytesPerPixel != 4) {
+        d.staging = SDL_CreateRGBSurfaceWithFormat(0, d.surface->w, d.surface->h, 32,
+                                                   SDL_PIXELFORMAT_RGB888);
+        if (!d.staging) return false;
+    }
+    MapPalette();
+    d.redraw = true;
+    return true;
+}
+
+// For each window pixel of a span of n the picture pixel whose centre is nearest, and
+// for each picture pixel the first window pixel that shows it (entry size: the end).
+void MapSpan(int n, int size, std::vector<int>& of, std::vector<int>& first) {
+    of.assign(n, 0);
+    first.assign(size + 1, n);
+    for (int i = n - 1; i >= 0; i--) {
+        of[i] = int((2LL * i + 1) * size / (2LL * n));
+        first[of[i]] = i;
+    }
+    for (int p = size - 1; p >= 0; p--) first[p] = std::min(first[p], first[p + 1]);
+}
+
+// The largest 4:3 area of the window, centred, and the pixel maps into it.
+void LayOut() {
+    const SDL_Surface* s = DrawingSurface();
+    int w = std::max(s->w, 1), h = std::max(s->h, 1);
+    int aw = w, ah = int(w * 3LL / 4);
+    if (ah > h) ah = h, aw = int(h * 4LL / 3);
+    aw = std::clamp(aw, 1, w);
+    ah = std::clamp(ah, 1, h);
+    d.area = SDL_Rect{(w - aw) / 2, (h - ah) / 2, aw, ah};
+    MapSpan(aw, d.width, d.columnOf, d.firstColumn);
+    MapSpan(ah, d.height, d.lineOf, d.firstLine);
+}
+
+// Scales the picture rectangle [x0, x1) x [y0, y1) into the drawing surface and
+// returns the window rectangle it covers.
+SDL_Rect DrawPart(int x0, int y0, int x1, int y1) {
+    SDL_Surface* s = DrawingSurface();
+    int wx0 = d.firstColumn[x0], wx1 = d.firstColumn[x1];
+    int wy0 = d.firstLine[y0], wy1 = d.firstLine[y1];
+    uint8_t* origin = static_cast<uint8_t*>(s->pixels) + d.area.y * s->pitch + d.area.x * 4;
+    for (int wy = wy0; wy < wy1; wy++) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(origin + wy * s->pitch);
+        if (wy > wy0 && d.lineOf[wy] == d.lineOf[wy - 1]) {
+            std::memcpy(row + wx0, reinterpret_cast<uint8_t*>(row) - s->pitch + wx0 * 4,
+                        size_t(wx1 - wx0) * 4);
+            continue;
+        }
+        const uint8_t* line = d.picture + d.lineOf[wy] * d.width;
+        for (int wx = wx0; wx < wx1; wx++) row[wx] = d.colours[line[d.columnOf[wx]] & 15];
+    }
+    return SDL_Rect{d.area.x + wx0, d.area.y + wy0, wx1 - wx0, wy1 - wy0};
+}
+
+// Copies drawn rectangles from the staging surface to the window surface.
+void CopyToWindow(SDL_Rect* rects, int n) {
+    if (!d.staging) return;
+    for (int i = 0; i < n; i++) {
+        SDL_Rect r = rects[i];
+        SDL_BlitSurface(d.staging, &r, d.surface, &r);
+    }
+}
+
+void DrawWhole() {
+    SDL_Surface* s = DrawingSurface();
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    DrawPart(0, 0, d.width, d.height);
+    SDL_Rect all{0, 0, s->w, s->h};
+    CopyToWindow(&all, 1);
+    SDL_UpdateWindowSurface(d.window);
+    d.redraw = false;
+}
+
+// The rectangles (in picture pixels) of the tiles whose pixels differ from the shown
+// picture: runs of changed tiles along a tile row, joined with the run of the same
+// span in the row above. Returns their number.
+int ChangedRects(SDL_Rect* rects) {
+    const int w = d.width, h = d.height;
+    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+    bool changed[kTilesY][kTilesX] = {};
+    bool any = false;
+    for (int y = 0; y < h; y++) {
+        const uint8_t* now = d.picture + y * w;
+        const uint8_t* was = d.shown + y * w;
+        if (std::memcmp(now, was, w) == 0) continue;
+        for (int tx = 0; tx < tilesX; tx++) {
+            int x = tx * kTile, n = std::min(kTile, w - x);
+            if (!changed[y / kTile][tx] && std::memcmp(now + x, was + x, n) != 0)
+                changed[y / kTile][tx] = any = true;
+        }
+    }
+    if (!any) return 0;
+    int count = 0;
+    SDL_Rect tiles[kMaxRects];   // x, y, w, h in tiles
+    for (int ty = 0; ty < tilesY; ty++) {
+        for (int tx = 0; tx < tilesX; tx++) {
+            if (!changed[ty][tx]) continue;
+            int end = tx;
+            while (end < tilesX && changed[ty][end]) end++;
+            bool joined = false;
+            for (int i = 0; i < count && !joined; i++) {
+                SDL_Rect& r = tiles[i];
+                if (r.y + r.h == ty && r.x == tx && r.w == end - tx) r.h++, joined = true;
+            }
+            if (!joined) {
+                if (count == kMaxRects) {
+                    count = 0;   // too many pieces: one box around the whole picture
+                    tiles[count++] = SDL_Rect{0, 0, tilesX, tilesY};
+                    ty = tilesY;
+                    break;
+                }
+                tiles[count++] = SDL_Rect{tx, ty, end - tx, 1};
+            }
+            tx = end;
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        int x0 = tiles[i].x * kTile, y0 = tiles[i].y * kTile;
+        int x1 = std::min(w, (tiles[i].x + tiles[i].w) * kTile);
+        int y1 = std::min(h, (tiles[i].y + tiles[i].h) * kTile);
+        rects[i] = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return count;
+}
+
+// Whether the machine changed anything the display shows.
+bool ChangesShow(const MachineChanges& c, const Machine& m) {
+    if (c.display) return true;
+    if (c.x1 > c.x2 || IsTextMode(m.videoMode) || m.blanked) return false;
+    int w = m.videoMode == kModeGraphicsWindow ? 320 : 640;
+    int h = m.videoMode == kModeGraphicsWindow ? 200 : 350;
+    return c.x2 >= m.displayStartX && c.x1 < m.displayStartX + w &&
+           c.y2 >= m.displayStartY && c.y1 < m.displayStartY + h;
+}
+
+// SDL falls back to drivers that draw into memory when no display answers; those
+// count only when the user asked for them by name.
+bool ShowsPictures() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        return true;
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && std::strstr(wanted, driver);
+}
+
+}  // namespace
+
+bool OpenWindow() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (!ShowsPictures()) {
+        SDL_Quit();
+        return false;
+    }
+    int w = 960, h = 720;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        while (w > 320 && (w > usable.w || h > usable.h)) w -= 160, h -= 120;
+    }
+    d.window = SDL_CreateWindow("Pixmonger", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                w, h, SDL_WINDOW_RESIZABLE);
+    if (!d.window || !AcquireSurface()) {
+        SDL_Quit();
+        return false;
+    }
+    std::atexit(SDL_Quit);
+    SDL_SetWindowMinimumSize(d.window, 160, 120);
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(d.window), 0), &mode) == 0 &&
+        mode.refresh_rate > 0 && mode.refresh_rate < 60)
+        d.periodMs = 1000.0 / mode.refresh_rate;
+    SDL_StartTextInput();
+    return true;
+}
+
+double FramePeriodMs() { return d.periodMs; }
+
+void RedrawWindow() { d.redraw = true; }
+
+void WindowResized() {
+    d.surface = nullptr;
+    d.redraw = true;
+}
+
+void ToggleFullScreen() {
+    Uint32 full = SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(d.window, full == SDL_WINDOW_FULLSCREEN_DESKTOP
+                                          ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    WindowResized();
+}
+
+void PresentChanges() {
+    if (!d.window) return;
+    const Machine& m = TheMachine();
+    MachineChanges changes = TakeChanges();
+    if (SDL_GetWindowFlags(d.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+        d.redraw = true;   // nothing to see; show everything when it comes back
+        return;
+    }
+    bool phase = IsTextMode(m.videoMode) && SDL_GetTicks64() / kBlinkHalfMs % 2 == 1;
+    if (!ChangesShow(changes, m) && phase == d.blinkPhase && !d.redraw && d.surface) return;
+    d.blinkPhase = phase;
+    if (!AcquireSurface()) return;
+    int w, h;
+    RenderDisplay(d.picture, &w, &h, phase);
+    if (w != d.width || h != d.height || d.redraw) {
+        d.width = w, d.height = h;
+        LayOut();
+        DrawWhole();
+    } else {
+        SDL_Rect rects[kMaxRects];
+        int n = ChangedRects(rects);
+        if (n == 0) return;
+        for (int i = 0; i < n; i++)
+            rects[i] = DrawPart(rects[i].x, rects[i].y, rects[i].x + rects[i].w,
+                                rects[i].y + rects[i].h);
+        CopyToWindow(rects, n);
+        SDL_UpdateWindowSurfaceRects(d.window, rects, n);
+    }
+    std::memcpy(d.shown, d.picture, size_t(w) * h);
+}

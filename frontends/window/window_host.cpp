@@ -1,0 +1,180 @@
+// The window's bodies of the host functions: the real time of day, waits that keep the
+// window alive, the close button, and the pacing that lets the editor run a share of
+// operations in each frame of the display and sleep while it waits for a key.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <thread>
+#include "frontends/window/window.h"
+#include "platform/host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Operations a frame lets through while the editor waits for a key, drawn anew for
+// every frame so that frames fall at every point of the idle pass's drawing and the
+// flicker of the cursors shows. About 4800 operations a second: a few hundred idle
+// passes, so that "500 empty polls" and the fool's pace mean what they meant.
+constexpr int kMinShare = 40, kMaxShare = 120;
+// A key poll within this many operations: the editor is waiting for a key. Longer
+// stretches without a poll are work, which runs at full speed.
+constexpr int kIdleReach = 256;
+
+struct Pacing {
+    Clock::duration period{};            // one frame of the display
+    Clock::time_point deadline;          // the end of the current frame
+    int ops = 0;                         // operations in the current frame
+    int share = kMinShare;               // operations the current frame lets through
+    int sincePoll = kIdleReach;          // operations since the last key poll
+    bool presented = false;              // the current frame has been sent
+    std::minstd_rand random;             // not the editor's random numbers
+};
+Pacing pace;
+
+enum CloseState { kNoClose, kClosePending, kCloseAsked };
+CloseState closeState = kNoClose;
+
+int display = -1;   // -1 not tried yet, 0 none, 1 the window is open
+
+int NewShare() {
+    return kMinShare + int(pace.random() % unsigned(kMaxShare - kMinShare + 1));
+}
+
+void StartPacing() {
+    pace.period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(FramePeriodMs()));
+    pace.deadline = Clock::now() + pace.period;
+    pace.random.seed(unsigned(Clock::now().time_since_epoch().count()));
+    pace.share = NewShare();
+}
+
+void Present() {
+    if (pace.presented) return;
+    PresentChanges();
+    pace.presented = true;
+}
+
+void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// Sleeps until t, handling events as they come; with wakeOnInput a key or a close
+// request ends the sleep early. True when it ended early.
+bool SleepUntil(Clock::time_point t, bool wakeOnInput) {
+    for (;;) {
+        Clock::duration left = t - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, ms)) continue;
+        bool input = HandleEvent(event);
+        while (SDL_PollEvent(&event)) input = HandleEvent(event) || input;
+        if (input && wakeOnInput) return true;
+    }
+}
+
+// The frame is over: events in, the picture out, the next frame begins.
+void EndFrame() {
+    PumpEvents();
+    Present();
+    Clock::time_point now = Clock::now();
+    pace.deadline += pace.period;
+    if (pace.deadline <= now) pace.deadline = now + pace.period;
+    pace.ops = 0;
+    pace.share = NewShare();
+    pace.presented = false;
+}
+
+// The editor waits for a key and has used this frame's share: the frame shows the
+// display as the share left it, then the editor sleeps until the frame ends. A key
+// that comes sooner wakes it with a fresh share of the same frame.
+void IdleUntilFrameEnds() {
+    Present();
+    if (SleepUntil(pace.deadline, true)) {
+        pace.ops = 0;
+        pace.share = NewShare();
+        return;
+    }
+    EndFrame();
+}
+
+}  // namespace
+
+void RequestClose() {
+    if (closeState != kNoClose) {   // asked twice: the user means it
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    closeState = kClosePending;
+}
+
+bool HostHasDisplay() {
+    if (display < 0) {
+        display = OpenWindow() ? 1 : 0;
+        if (display == 1) StartPacing();
+    }
+    return display == 1;
+}
+
+void HostTick(bool polled) {
+    if (display != 1) return;
+    pace.ops++;
+    pace.sincePoll = polled ? 0 : std::min(pace.sincePoll + 1, kIdleReach);
+    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach) {
+        IdleUntilFrameEnds();
+        return;
+    }
+    if (Clock::now() >= pace.deadline) EndFrame();
+}
+
+long long HostTimeOfDayMs() {
+    static time_t cachedSecond = -1;
+    static long long cachedDayMs = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != cachedSecond) {
+        tm local;
+        localtime_r(&now.tv_sec, &local);
+        cachedDayMs = (local.tm_hour * 3600LL + local.tm_min * 60 + local.tm_sec) * 1000;
+        cachedSecond = now.tv_sec;
+    }
+    return cachedDayMs + now.tv_nsec / 1000000;
+}
+
+// The wait runs on the steady clock, so a wait that ends past midnight (or across a
+// change of the wall clock) ends after the time it was meant to last.
+void HostWaitUntil(long long ms) {
+    long long wait = ms - HostTimeOfDayMs();
+    if (wait <= 0) return;
+    Clock::time_point until = Clock::now() + std::chrono::milliseconds(wait);
+    if (display != 1) {
+        std::this_thread::sleep_until(until);
+        return;
+    }
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (now >= pace.deadline) EndFrame();
+        if (now >= until) return;
+        SleepUntil(std::min(until, pace.deadline), false);
+    }
+}
+
+// The drawing loop asks "Kwit? (Y/N)" when it finds a request; when it asks for
+// requests again the question has been answered, and the next close is a new one.
+bool HostCloseRequested() {
+    if (closeState == kCloseAsked) closeState = kNoClose;
+    return closeState == kClosePending;
+}
+
+void HostCloseAnswered() {
+    if (closeState == kClosePending) closeState = kCloseAsked;
+}
+
+// The shell in the window takes keys whenever they come.
+void HostShellOutput() {}
+bool HostShellMayTakeKey() { return true; }
