@@ -407,10 +407,15 @@ bool ShellPass(ShellSession& s) {
         ReadOutput(s, kReadPerPass);   // what it printed last; a job left behind may go on
         return false;
     }
-    if (HostShellMayTakeKey())
-        TypeKey(s, PollKey());
-    else
+    if (!HostShellMayTakeKey()) {
         HostTick(false);
+        return true;
+    }
+    std::string key = PollKey();
+    if (!key.empty()) {
+        TypeKey(s, key);
+        HostShellOutput();   // the shell's answer to the key is still to come
+    }
     return true;
 }
 
