@@ -154,3 +154,20 @@ inline std::string BitplaneFileOf(int x1, int y1, int x2, int y2) {
 inline std::string WithoutPlace(const std::string& file) {
     return file.size() < 5 ? file : file.substr(0, 1) + file.substr(5);
 }
+
+// ---- end-to-end runs ----
+
+// The page the headless runs below build, drawn on the test machine as a scratch
+// canvas: white, the colour-pair picture at the top left (79 x 151, the size of the
+// Selector's starting box) and the drawing cursor's black pixel at (159, 100).
+inline void DrawPairPage() {
+    StartTestMachine("", 0);
+    FillBox(0, 0, 639, 349, 0);
+    FillBox(0, 0, 319, 349, 15);
+    PaintPairs(0, 0, 78, 150);
+    SetPixel(159, 100, 0);
+}
+
+// The key script that loads the pair picture from PAIRS.PIC at the top left; Esc
+// first ends the title logo and is ignored by the drawing loop.
+inline std::string LoadPairsKeys() { return "<Esc>lPAIRS.PIC<Enter><Enter>"; }
