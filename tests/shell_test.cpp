@@ -208,18 +208,25 @@ TEST_F(ShellTest, WithoutShellVariableTheSystemShellRuns) {
     EXPECT_EQ(CountLines(PageLines(), "/bin/sh"), 1) << Joined(PageLines());
 }
 
-TEST_F(ShellTest, KeysAreTypedAndExitInAnyCaseLeaves) {
+TEST_F(ShellTest, KeysAreTypedBackspaceRubsOut) {
+    AddTestKeys("echo abd<Bksp>c<Enter>exit<Enter>");
+    ASSERT_TRUE(RunShell());
+    std::vector<std::string> lines = PageLines();
+    EXPECT_EQ(lines[1], "$ echo abc") << Joined(lines);
+    EXPECT_EQ(lines[2], "abc");
+    EXPECT_EQ(lines[3], "$ exit");
+}
+
+TEST_F(ShellTest, ExitInAnyCaseLeaves) {
     for (const char* exitLine : {"exit", "EXIT", "Exit", "  eXiT  ", "EXITS<Bksp>"}) {
-        StartTestMachine("echo abd<Bksp>c<Enter>" + std::string(exitLine) + "<Enter>", 200);
+        StartTestMachine(exitLine + std::string("<Enter>"), 200);
         EnterTextScreen();
         ClearTextPage();
         bool ended = false;
         EXPECT_NO_THROW(ended = RunShell()) << exitLine;
         EXPECT_TRUE(ended) << exitLine;
         std::vector<std::string> lines = PageLines();
-        EXPECT_EQ(lines[0], "$ echo abc") << exitLine << "\n" << Joined(lines);
-        EXPECT_EQ(lines[1], "abc") << exitLine;
-        EXPECT_EQ(lines[2], "$ exit") << exitLine;
+        EXPECT_EQ(lines[0], "$ exit") << exitLine << "\n" << Joined(lines);
         EXPECT_TRUE(NoChildLeft()) << exitLine;
     }
 }
