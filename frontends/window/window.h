@@ -24,10 +24,6 @@ double FramePeriodMs();
 // Handles one event: keys into the keyboard queue, window changes, close requests.
 // True when it was a key or a close request, which ends a wait for input early.
 bool HandleEvent(const SDL_Event& event);
-// The key string for a key press that text input does not bring ("" for none).
-std::string KeyDownString(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod);
-// The CP437 bytes of typed text; characters the code page lacks are dropped.
-std::string TextToCp437(const char* utf8);
 
 // ---- host ----
 // The window's close button (or the window manager) asked to close.

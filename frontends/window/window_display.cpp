@@ -6,13 +6,12 @@
 #include <cstring>
 #include <vector>
 #include "frontends/window/window.h"
+#include "frontends/window/window_frame.h"
 #include "platform/machine.h"
 
 namespace {
 
 constexpr int kMaxWidth = 640, kMaxHeight = 400;   // the largest picture (text mode)
-constexpr int kTile = 16;                          // picture pixels per side of a tile
-constexpr int kTilesX = kMaxWidth / kTile, kTilesY = kMaxHeight / kTile;
 constexpr int kMaxRects = 32;                      // more changed areas: send one box
 constexpr int kBlinkHalfMs = 267;                  // blinking text: on, then off as long
 
@@ -62,29 +61,13 @@ bool AcquireSurface() {
     return true;
 }
 
-// For each window pixel of a span of n the picture pixel whose centre is nearest, and
-// for each picture pixel the first window pixel that shows it (entry size: the end).
-void MapSpan(int n, int size, std::vector<int>& of, std::vector<int>& first) {
-    of.assign(n, 0);
-    first.assign(size + 1, n);
-    for (int i = n - 1; i >= 0; i--) {
-        of[i] = int((2LL * i + 1) * size / (2LL * n));
-        first[of[i]] = i;
-    }
-    for (int p = size - 1; p >= 0; p--) first[p] = std::min(first[p], first[p + 1]);
-}
-
-// The largest 4:3 area of the window, centred, and the pixel maps into it.
+// The largest 4:3 area of the window and the pixel maps into it.
 void LayOut() {
     const SDL_Surface* s = DrawingSurface();
-    int w = std::max(s->w, 1), h = std::max(s->h, 1);
-    int aw = w, ah = int(w * 3LL / 4);
-    if (ah > h) ah = h, aw = int(h * 4LL / 3);
-    aw = std::clamp(aw, 1, w);
-    ah = std::clamp(ah, 1, h);
-    d.area = SDL_Rect{(w - aw) / 2, (h - ah) / 2, aw, ah};
-    MapSpan(aw, d.width, d.columnOf, d.firstColumn);
-    MapSpan(ah, d.height, d.lineOf, d.firstLine);
+    FrameRect a = FitPictureArea(s->w, s->h);
+    d.area = SDL_Rect{a.x, a.y, a.w, a.h};
+    MapPixelSpan(a.w, d.width, d.columnOf, d.firstColumn);
+    MapPixelSpan(a.h, d.height, d.lineOf, d.firstLine);
 }
 
 // Scales the picture rectangle [x0, x1) x [y0, y1) into the drawing surface and
@@ -124,58 +107,6 @@ void DrawWhole() {
     CopyToWindow(&all, 1);
     SDL_UpdateWindowSurface(d.window);
     d.redraw = false;
-}
-
-// The rectangles (in picture pixels) of the tiles whose pixels differ from the shown
-// picture: runs of changed tiles along a tile row, joined with the run of the same
-// span in the row above. Returns their number.
-int ChangedRects(SDL_Rect* rects) {
-    const int w = d.width, h = d.height;
-    const int tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
-    bool changed[kTilesY][kTilesX] = {};
-    bool any = false;
-    for (int y = 0; y < h; y++) {
-        const uint8_t* now = d.picture + y * w;
-        const uint8_t* was = d.shown + y * w;
-        if (std::memcmp(now, was, w) == 0) continue;
-        for (int tx = 0; tx < tilesX; tx++) {
-            int x = tx * kTile, n = std::min(kTile, w - x);
-            if (!changed[y / kTile][tx] && std::memcmp(now + x, was + x, n) != 0)
-                changed[y / kTile][tx] = any = true;
-        }
-    }
-    if (!any) return 0;
-    int count = 0;
-    SDL_Rect tiles[kMaxRects];   // x, y, w, h in tiles
-    for (int ty = 0; ty < tilesY; ty++) {
-        for (int tx = 0; tx < tilesX; tx++) {
-            if (!changed[ty][tx]) continue;
-            int end = tx;
-            while (end < tilesX && changed[ty][end]) end++;
-            bool joined = false;
-            for (int i = 0; i < count && !joined; i++) {
-                SDL_Rect& r = tiles[i];
-                if (r.y + r.h == ty && r.x == tx && r.w == end - tx) r.h++, joined = true;
-            }
-            if (!joined) {
-                if (count == kMaxRects) {
-                    count = 0;   // too many pieces: one box around the whole picture
-                    tiles[count++] = SDL_Rect{0, 0, tilesX, tilesY};
-                    ty = tilesY;
-                    break;
-                }
-                tiles[count++] = SDL_Rect{tx, ty, end - tx, 1};
-            }
-            tx = end;
-        }
-    }
-    for (int i = 0; i < count; i++) {
-        int x0 = tiles[i].x * kTile, y0 = tiles[i].y * kTile;
-        int x1 = std::min(w, (tiles[i].x + tiles[i].w) * kTile);
-        int y1 = std::min(h, (tiles[i].y + tiles[i].h) * kTile);
-        rects[i] = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-    }
-    return count;
 }
 
 // Whether the machine changed anything the display shows.
@@ -266,12 +197,13 @@ void PresentChanges() {
         LayOut();
         DrawWhole();
     } else {
-        SDL_Rect rects[kMaxRects];
-        int n = ChangedRects(rects);
+        FrameRect parts[kMaxRects];
+        int n = ChangedTileRects(d.picture, d.shown, w, h, parts, kMaxRects);
         if (n == 0) return;
+        SDL_Rect rects[kMaxRects];
         for (int i = 0; i < n; i++)
-            rects[i] = DrawPart(rects[i].x, rects[i].y, rects[i].x + rects[i].w,
-                                rects[i].y + rects[i].h);
+            rects[i] = DrawPart(parts[i].x, parts[i].y, parts[i].x + parts[i].w,
+                                parts[i].y + parts[i].h);
         CopyToWindow(rects, n);
         SDL_UpdateWindowSurfaceRects(d.window, rects, n);
     }

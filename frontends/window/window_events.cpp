@@ -1,8 +1,7 @@
-// Events of the window: typed text and key presses turned into the key strings of the
-// keyboard queue (characters in CP437, NUL and the scan code for the extended keys),
+// Events of the window: key presses and typed text into the keyboard queue, Alt+Enter,
 // window changes, and the close button.
 #include "frontends/window/window.h"
-#include "platform/cp437.h"
+#include "frontends/window/window_keys.h"
 #include "platform/services.h"
 
 namespace {
@@ -14,99 +13,11 @@ constexpr int kTypeAhead = 15;
 // The text that follows a key press belongs to a Ctrl or Alt combination.
 bool dropText = false;
 
-std::string Extended(char scan) { return std::string(1, '\0') + scan; }
-
-// The keypad with NumLock off; with NumLock on its digits arrive as text.
-char KeypadScan(SDL_Scancode scancode) {
-    switch (scancode) {
-    case SDL_SCANCODE_KP_8: return 'H';
-    case SDL_SCANCODE_KP_2: return 'P';
-    case SDL_SCANCODE_KP_4: return 'K';
-    case SDL_SCANCODE_KP_6: return 'M';
-    case SDL_SCANCODE_KP_7: return 'G';
-    case SDL_SCANCODE_KP_1: return 'O';
-    case SDL_SCANCODE_KP_9: return 'I';
-    case SDL_SCANCODE_KP_3: return 'Q';
-    case SDL_SCANCODE_KP_0: return 'R';
-    case SDL_SCANCODE_KP_PERIOD: return 'S';
-    default: return 0;
-    }
-}
-
-char ExtendedScan(SDL_Keycode sym) {
-    switch (sym) {
-    case SDLK_UP: return 'H';
-    case SDLK_DOWN: return 'P';
-    case SDLK_LEFT: return 'K';
-    case SDLK_RIGHT: return 'M';
-    case SDLK_HOME: return 'G';
-    case SDLK_END: return 'O';
-    case SDLK_PAGEUP: return 'I';
-    case SDLK_PAGEDOWN: return 'Q';
-    case SDLK_INSERT: return 'R';
-    case SDLK_DELETE: return 'S';
-    default: break;
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return char(';' + (sym - SDLK_F1));
-    return 0;
-}
-
-// One Unicode character from UTF-8; advances p. Malformed bytes give 0xFFFD.
-uint32_t NextCodePoint(const unsigned char*& p) {
-    uint32_t c = *p++;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && more == 0) return 0xFFFD;
-    c &= 0x3F >> more;
-    for (; more > 0; more--) {
-        if ((*p & 0xC0) != 0x80) return 0xFFFD;
-        c = c << 6 | (*p++ & 0x3F);
-    }
-    return c;
-}
-
 void Deliver(const std::string& key) {
     if (KeysWaiting() < kTypeAhead) PushKey(key);
 }
 
 }  // namespace
-
-std::string KeyDownString(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod) {
-    if (mod & (KMOD_CTRL | KMOD_LALT)) return "";
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_PERIOD) {
-        char scan = (mod & KMOD_NUM) ? 0 : KeypadScan(scancode);
-        return scan ? Extended(scan) : "";
-    }
-    switch (sym) {
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
-    default: break;
-    }
-    char scan = ExtendedScan(sym);
-    return scan ? Extended(scan) : "";
-}
-
-// Printable ASCII stands for itself; other characters take the CP437 byte whose glyph
-// they are. The glyphs of the control codes are left out, since those bytes are keys.
-std::string TextToCp437(const char* utf8) {
-    std::string bytes;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        uint32_t c = NextCodePoint(p);
-        if (c >= 32 && c < 127) {
-            bytes += char(c);
-            continue;
-        }
-        for (int b = 128; b < 256; b++) {
-            if (kCp437Unicode[b] == c) {
-                bytes += char(b);
-                break;
-            }
-        }
-    }
-    return bytes;
-}
 
 bool HandleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -128,7 +39,7 @@ bool HandleEvent(const SDL_Event& event) {
             dropText = true;
             return false;
         }
-        std::string key = KeyDownString(k.scancode, k.sym, k.mod);
+        std::string key = WindowKeyString(k.scancode, k.sym, k.mod);
         if (key.empty()) return false;
         Deliver(key);
         return true;
@@ -138,7 +49,7 @@ bool HandleEvent(const SDL_Event& event) {
             dropText = false;
             return false;
         }
-        std::string bytes = TextToCp437(event.text.text);
+        std::string bytes = TypedTextToCp437(event.text.text);
         for (char c : bytes) Deliver(std::string(1, c));
         return !bytes.empty();
     }
