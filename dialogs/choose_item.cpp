@@ -13,15 +13,16 @@ static void Marker(int x, int y, bool erase) {
 int ChooseItem(int n, int x, int y) {
     int k = 0;
     int top = y + ed.viewTop;
-    std::string key;
+    bool done = false;
     Marker(x, top, false);
-    do {
+    while (!done) {
         Marker(x, top + 8 * k, false);
-        key = WaitForKey();
+        std::string key = WaitForKey();
         Marker(x, top + 8 * k, true);
         if (key == std::string("\0H", 2)) k = k == 0 ? n - 1 : k - 1;
         else if (key == std::string("\0P", 2)) k = k == n - 1 ? 0 : k + 1;
-        else if (key == "\x1b") k = 99, key = "\r";
-    } while (key != "\r");
+        else if (key == "\x1b") k = 99, done = true;   // Esc counts as Enter
+        else done = key == "\r";
+    }
     return k + 1;
 }
