@@ -145,4 +145,33 @@ TEST_F(ConvertTest, ANameThatCanNotBeCreatedShowsBadFileNameAndLeavesThePicture)
     EXPECT_FALSE(HasFile("nofolder"));
 }
 
+TEST_F(ConvertTest, WithTheStatusBarOnItsPixelsAreConverted) {
+    StartEditor();
+    CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, statusBarBackground, 1);
+    ed.statusBarOn = -1;
+    FillBox(0, 180, 319, 199, 6);   // the bar as the snapshot holds it
+    TakeSnapshot();
+    ed.cursorX = 0, ed.cursorY = 170;
+    Keys("c<Enter><Down*3><Enter>OUT.ANS<Enter>");   // box (0,170)-(78,320): across the bar
+    Selector();
+    // Text line j = 11 takes rows 181 and 182: brown on brown, blanks.
+    std::string file = ReadFile("OUT.ANS");
+    size_t at = 0;
+    for (int line = 0; line < 5; line++) at = file.find(kEnd, at) + kEnd.size();
+    EXPECT_EQ(file.substr(at, file.find(kEnd, at) - at), E + "33;43m" + std::string(78, ' '));
+}
+
+TEST_F(ConvertTest, AFullDiskStopsTheConversionWithBadFileName) {
+    StartEditor();
+    PaintPairs(0, 0, 319, 349);
+    TakeSnapshot();
+    auto before = Screen();
+    Select(0, 0, 79, 349);   // some 100 KB: more than the file buffer holds
+    Keys("/dev/full<Enter>x");
+    GlyphateSmall();
+    EXPECT_EQ(menuLines[1], "Error: Bad File Name " + std::string(9, ' '));
+    EXPECT_EQ(PageDifferences(before), 0);
+    EXPECT_FALSE(IsOpen(1));
+}
+
 }  // namespace

@@ -122,6 +122,30 @@ TEST_F(PictureTest, RegionsComeBackAtTheTopLeftAndAtTheCursor) {
     }
 }
 
+TEST_F(PictureTest, AfterALoadThePencilAndTheStatusBarAreTakenAgain) {
+    PaintedPage(0, 170, 100, 210);
+    Save(false, "PIC.X<Enter>");
+    BlankPage();
+    CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, statusBarBackground, 1);
+    ed.statusBarOn = -1;
+    ed.cursorStyle = 3;
+    PokeWord(cursorImages, 898, -1);
+    PokeWord(cursorImages, 899, 0);
+    Keys("PIC.X<Enter><Enter>");
+    LoadPicture();   // the picture at (0, 0): lines 0-40, so the strip 180-199 is white
+    EXPECT_EQ(PeekWord(cursorImages, 899), -1) << "the pencil is drawn again";
+    EXPECT_EQ(PeekWord(cursorImages, 898), 0) << "over a background taken afresh";
+    ImageBuffer strip = MakeBuffer(4, 1, 805);
+    CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, strip, 1);
+    EXPECT_TRUE(strip.bytes == statusBarBackground.bytes);
+    Keys("PIC.X<Enter><Down*2><Enter>");
+    ed.cursorX = 0, ed.cursorY = 150;   // now the strip is part of the picture
+    LoadPicture();
+    CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, strip, 1);
+    EXPECT_TRUE(strip.bytes == statusBarBackground.bytes);
+    EXPECT_NE(Pixels(0, 180, 100, 199), std::string(101 * 20, char(15)));
+}
+
 TEST_F(PictureTest, ABitmapAtTheCursorMayReachIntoTheHiddenColumnsButNotOffTheScreen) {
     PaintedPage(0, 0, 70, 70);
     std::string source = Pixels(0, 0, 70, 70);
