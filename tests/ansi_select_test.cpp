@@ -133,8 +133,12 @@ TEST_F(SelectTest, TheBoxIsErasedFromItsSavedEdgesAndEndsGreenAndDashed) {
         for (int x = 0; x < 320; x++) {
             bool onBox = (x == b.left || x == b.right) && y >= b.top && y <= b.bottom;
             onBox |= (y == b.top || y == b.bottom) && x >= b.left && x <= b.right;
-            if (!onBox) EXPECT_EQ(now[y * 640 + x], before[y * 640 + x]) << x << "," << y;
-            if (onBox) outline++, green += now[y * 640 + x] == 10;
+            if (onBox) {
+                outline++;
+                green += now[y * 640 + x] == 10;
+            } else {
+                EXPECT_EQ(now[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+            }
         }
     // 0xAFAF leaves 4 of every 16 pixels out (where the picture may happen to be green).
     EXPECT_GT(green, outline * 3 / 4 - 10);

@@ -86,11 +86,14 @@ TEST(AnsiCell, TheUpperHalfShowsTheLargerColourWhereverItIs) {
                 AnsiLineState line;
                 std::string cell = AnsiCell(line, top, bottom, small);
                 unsigned char c = cell.back();
-                if (top == bottom) EXPECT_EQ(c, top < 8 ? ' ' : 219);
-                else EXPECT_EQ(c, top > bottom ? 223 : 220);
+                unsigned char expected = top == bottom ? (top < 8 ? ' ' : 219)
+                                                       : (top > bottom ? 223 : 220);
+                EXPECT_EQ(c, expected) << top << "/" << bottom;
                 EXPECT_EQ(line.lastFg, std::max(top, bottom));
                 EXPECT_EQ(line.bold, std::max(top, bottom) > 7);
-                if (small) EXPECT_LT(line.lastBg, 8);
+                if (small) {
+                    EXPECT_LT(line.lastBg, 8);
+                }
             }
 }
 
