@@ -50,7 +50,7 @@ void Glyphate(bool small) {
         RestorePage();
         ok = WriteAnsiPicture(small);
     }
-    CloseFile(1);
+    ok = Trapped(CloseFile(1)) && ok;
     DisarmTrap();
     if (!ok) {
         ShowError(1);   // puts the page back as well

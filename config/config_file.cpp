@@ -37,8 +37,7 @@ bool WriteConfigFile(const int values[9]) {
         if (line.size() < 32) line.resize(32, ' ');
         ok = WriteLine(1, line + kConfigKeys[i].comment) && ok;
     }
-    CloseFile(1);
-    return ok;
+    return CloseFile(1) && ok;
 }
 
 double ConfigValue(const std::string& line) {

@@ -108,11 +108,14 @@ bool OpenFile(int channel, const std::string& name, FileMode mode) {
     return true;
 }
 
-void CloseFile(int channel) {
-    if (Channel* c = OpenChannel(channel)) {
-        std::fclose(c->file);
-        channels.erase(channel);
-    }
+bool CloseFile(int channel) {
+    Channel* c = OpenChannel(channel);
+    if (!c) return true;
+    // What stdio still holds reaches the disk only here: a full disk shows now.
+    bool ok = std::ferror(c->file) == 0;
+    ok = std::fclose(c->file) == 0 && ok;
+    channels.erase(channel);
+    return ok;
 }
 
 void CloseAllFiles() {

@@ -24,7 +24,7 @@ float Rnd();                                      // [0, 1)
 // that name exists; a new file is created with the name as given.
 enum FileMode { kOutput, kInput, kBinary };       // kBinary creates a missing file
 bool OpenFile(int channel, const std::string& name, FileMode mode);
-void CloseFile(int channel);
+bool CloseFile(int channel);                      // false when written bytes were lost
 void CloseAllFiles();
 bool IsOpen(int channel);
 long FileLength(int channel);

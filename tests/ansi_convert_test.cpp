@@ -174,4 +174,16 @@ TEST_F(ConvertTest, AFullDiskStopsTheConversionWithBadFileName) {
     EXPECT_FALSE(IsOpen(1));
 }
 
+TEST_F(ConvertTest, AFullDiskIsCaughtAlsoWhenTheFileFitsTheBuffer) {
+    StartEditor();
+    PaintPairs(0, 0, 319, 349);
+    TakeSnapshot();
+    auto before = Screen();
+    Select(0, 0, 9, 4);   // a few bytes: they reach the disk only when the file closes
+    Keys("/dev/full<Enter>x");
+    GlyphateFast();
+    EXPECT_EQ(menuLines[1], "Error: Bad File Name " + std::string(9, ' '));
+    EXPECT_EQ(PageDifferences(before), 0);
+}
+
 }  // namespace
