@@ -47,7 +47,8 @@ protected:
 
     static std::vector<uint8_t> Screen() {
         const Machine& m = TheMachine();
-        return std::vector<uint8_t>(&m.vram[0][0], &m.vram[0][0] + 640 * 350);
+        const uint8_t* all = reinterpret_cast<const uint8_t*>(m.vram);
+        return std::vector<uint8_t>(all, all + sizeof m.vram);
     }
 
     // Pixels of the page (0,0)-(319,349) that differ from an earlier screen.

@@ -37,7 +37,8 @@ struct ToolsTest : ::testing::Test {
     static std::vector<uint8_t> Screen()
     {
         const Machine& m = TheMachine();
-        return std::vector<uint8_t>(&m.vram[0][0], &m.vram[0][0] + 640 * 350);
+        const uint8_t* all = reinterpret_cast<const uint8_t*>(m.vram);
+        return std::vector<uint8_t>(all, all + sizeof m.vram);
     }
 
     static int At(int x, int y) { return TheMachine().vram[y][x]; }
