@@ -2,6 +2,8 @@
 // key script in a file beside it, every dump asked for and read back.
 #include "tests/support/headless_run.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
@@ -13,6 +15,25 @@
 #include "platform/machine.h"
 
 namespace {
+
+// The run directories are kept while the test process lives and for a failed test
+// afterwards; a passing process removes them at its exit.
+struct RunDirectories {
+    std::vector<std::string> dirs;
+    ~RunDirectories() {
+        const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+        if (unit && unit->Failed()) return;
+        for (const std::string& d : dirs) {
+            std::error_code ignored;
+            std::filesystem::remove_all(d, ignored);
+        }
+    }
+};
+
+void RememberRunDirectory(const std::string& dir) {
+    static RunDirectories all;
+    if (!dir.empty()) all.dirs.push_back(dir);
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -101,6 +122,7 @@ HeadlessRun RunHeadless(const std::string& script,
     HeadlessRun run;
     char pattern[] = "/tmp/pixmonger-run-XXXXXX";
     std::string base = mkdtemp(pattern) ? pattern : "";
+    RememberRunDirectory(base);
     if (base.empty()) return run;
     run.dir = base + "/run";   // the run's current directory holds only its own files
     std::filesystem::create_directories(run.dir);

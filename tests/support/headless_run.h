@@ -9,7 +9,7 @@
 struct HeadlessRun {
     int exitCode = -1;
     std::string output;              // standard output and error of the driver
-    std::string dir;                 // the directory the run used (kept for inspection)
+    std::string dir;                 // the run's directory (kept when a test fails)
     std::vector<uint8_t> screen;     // 640 x 350 palette indices from --screen
     std::vector<uint8_t> window;     // the --window dump as palette indices
     int windowWidth = 0, windowHeight = 0;
