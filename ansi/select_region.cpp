@@ -7,13 +7,11 @@
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 
 namespace {
 
-const std::string kUp("\0H", 2), kDown("\0P", 2), kLeft("\0K", 2), kRight("\0M", 2);
-const std::string kHome("\0G", 2), kPgUp("\0I", 2), kEnd("\0O", 2), kPgDn("\0Q", 2);
-const std::string kEsc("\x1b"), kEnter("\r");
 
 constexpr int kBoxStyle = 0xAFAF;     // dashed outline
 constexpr int kIdleReset = 500;       // empty polls that drop the step back to 1
@@ -152,21 +150,21 @@ void BoxToCursor() {
 }
 
 void HandleKey(const RegionKeys& keys, const std::string& key) {
-    if (key == kUp) MoveUp(keys);
-    else if (key == kDown) MoveDown(keys);
-    else if (key == kLeft) MoveLeft(keys);
-    else if (key == kRight) MoveRight(keys);
-    else if (key == kHome) { MoveUp(keys); MoveLeft(keys); }
-    else if (key == kPgUp) { MoveUp(keys); MoveRight(keys); }
-    else if (key == kEnd) { MoveDown(keys); MoveLeft(keys); }
-    else if (key == kPgDn) { MoveDown(keys); MoveRight(keys); }
+    if (key == kKeyUp) MoveUp(keys);
+    else if (key == kKeyDown) MoveDown(keys);
+    else if (key == kKeyLeft) MoveLeft(keys);
+    else if (key == kKeyRight) MoveRight(keys);
+    else if (key == kKeyHome) { MoveUp(keys); MoveLeft(keys); }
+    else if (key == kKeyPgUp) { MoveUp(keys); MoveRight(keys); }
+    else if (key == kKeyEnd) { MoveDown(keys); MoveLeft(keys); }
+    else if (key == kKeyPgDn) { MoveDown(keys); MoveRight(keys); }
     else if (!keys.fixed && FreeKey(keys, key)) {}
     else if (key == "C" || key == "c") BoxToCursor();
     else if (key == ">") ScrollView(1);
     else if (key == "<") ScrollView(-1);
     else if (key == "]") ScrollView(15);
     else if (key == "[") ScrollView(-15);
-    else if (key == kEsc) {
+    else if (key == kKeyEsc) {
         RestorePage();
         ed.selLeft = kCancelledSelection;
     }
@@ -213,7 +211,7 @@ void SelectRegion(int fixed, int width, int height) {
     StartBox(keys);
     ClampBox();   // a fixed box taller than the rest of the page starts cut to the page
     std::string key;
-    while (key != kEnter && key != kEsc) {
+    while (key != kKeyEnter && key != kKeyEsc) {
         if (!SaveEdges()) {
             // No room for the edges: the marking can not go on; report it as cancelled.
             ShowError(2);

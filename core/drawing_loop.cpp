@@ -9,12 +9,10 @@
 #include "core/editor_state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/services.h"
 
 namespace {
-
-const std::string kUp("\0H", 2), kDown("\0P", 2), kLeft("\0K", 2), kRight("\0M", 2);
-const std::string kHome("\0G", 2), kPgUp("\0I", 2), kEnd("\0O", 2), kPgDn("\0Q", 2);
 
 // Idle passes until a key comes. A close request of the window counts as Q.
 std::string IdlePasses(bool nonDraw) {
@@ -71,14 +69,14 @@ void RightFoolCheckB(int oldX) {
 // Moves the cursor for a movement key by (dx, dy) steps; false for other keys.
 bool MovementKey(const std::string& key, int& dx, int& dy) {
     dx = dy = 0;
-    if (key == kUp) dy = -1;
-    else if (key == kDown) dy = 1;
-    else if (key == kLeft) dx = -1;
-    else if (key == kRight) dx = 1;
-    else if (key == kHome) dx = dy = -1;
-    else if (key == kPgUp) dy = -1, dx = 1;
-    else if (key == kEnd) dy = 1, dx = -1;
-    else if (key == kPgDn) dx = dy = 1;
+    if (key == kKeyUp) dy = -1;
+    else if (key == kKeyDown) dy = 1;
+    else if (key == kKeyLeft) dx = -1;
+    else if (key == kKeyRight) dx = 1;
+    else if (key == kKeyHome) dx = dy = -1;
+    else if (key == kKeyPgUp) dy = -1, dx = 1;
+    else if (key == kKeyEnd) dy = 1, dx = -1;
+    else if (key == kKeyPgDn) dx = dy = 1;
     else return false;
     return true;
 }
@@ -127,7 +125,7 @@ void DrawModeKey(const std::string& key) {
         return;
     }
     if (ScrollKey(key, false)) return;
-    if (key == "\x1b" || key == "\r") return;
+    if (key == kKeyEsc || key == kKeyEnter) return;
     ToDispatcher(key);
 }
 
@@ -140,7 +138,7 @@ void NonDrawModeKey(const std::string& key) {
         return;
     }
     if (ScrollKey(key, true)) return;
-    if (key == "\x1b") return;
+    if (key == kKeyEsc) return;
     ToDispatcher(key);
 }
 

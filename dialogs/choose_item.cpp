@@ -2,6 +2,7 @@
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 static void Marker(int x, int y, bool erase) {
     int back = ed.menuBackColor;
@@ -19,10 +20,10 @@ int ChooseItem(int n, int x, int y) {
         Marker(x, top + 8 * k, false);
         std::string key = WaitForKey();
         Marker(x, top + 8 * k, true);
-        if (key == std::string("\0H", 2)) k = k == 0 ? n - 1 : k - 1;
-        else if (key == std::string("\0P", 2)) k = k == n - 1 ? 0 : k + 1;
-        else if (key == "\x1b") k = 99, done = true;   // Esc counts as Enter
-        else done = key == "\r";
+        if (key == kKeyUp) k = k == 0 ? n - 1 : k - 1;
+        else if (key == kKeyDown) k = k == n - 1 ? 0 : k + 1;
+        else if (key == kKeyEsc) k = 99, done = true;   // Esc counts as Enter
+        else done = key == kKeyEnter;
     }
     return k + 1;
 }

@@ -3,6 +3,7 @@
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 // The picker composed in the hidden columns at (320,0)-(384,64).
 static void ComposePicker() {
@@ -27,10 +28,10 @@ static void SwatchFrames(int k, int x, int top, int light, int dark) {
 }
 
 static int MoveChoice(int k, const std::string& key) {
-    if (key == std::string("\0H", 2)) return k < 4 ? k + 12 : k - 4;
-    if (key == std::string("\0P", 2)) return k > 11 ? k - 12 : k + 4;
-    if (key == std::string("\0K", 2)) return k % 4 == 0 ? k + 3 : k - 1;
-    if (key == std::string("\0M", 2)) return k % 4 == 3 ? k - 3 : k + 1;
+    if (key == kKeyUp) return k < 4 ? k + 12 : k - 4;
+    if (key == kKeyDown) return k > 11 ? k - 12 : k + 4;
+    if (key == kKeyLeft) return k % 4 == 0 ? k + 3 : k - 1;
+    if (key == kKeyRight) return k % 4 == 3 ? k - 3 : k + 1;
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
     return k;
 }
@@ -48,6 +49,6 @@ int ColorPicker(int colour, int x, int y) {
         key = WaitForKey();
         SwatchFrames(k, x, top, light, 0);
         k = MoveChoice(k, key);
-    } while (key != "\r");
+    } while (key != kKeyEnter);
     return k;
 }

@@ -4,6 +4,7 @@
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 int NumberPrompt(const std::string& label, int min, int max, int x, int y, double deflt) {
     std::string text = label + "(" + std::to_string(min) + "-" + std::to_string(max) + "): ";
@@ -19,13 +20,13 @@ int NumberPrompt(const std::string& label, int min, int max, int x, int y, doubl
         key = WaitForKey();
         if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
             if (entry.size() < limit) entry += key;
-        } else if (key == "\b") {
+        } else if (key == kKeyBackspace) {
             if (!entry.empty()) entry.pop_back();
-        } else if (key == "\x1b") {
+        } else if (key == kKeyEsc) {
             entry.clear();
             MenuText(text + std::string(limit, ' '), x, top - 4);
         }
-    } while (key != "\r");
+    } while (key != kKeyEnter);
     long value = entry.empty() ? RoundEven(deflt) : std::stol(entry);
     if (value < min) value = min;
     if (value > max) value = max;

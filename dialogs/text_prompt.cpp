@@ -4,6 +4,7 @@
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 
 std::string TextPrompt(int limit, const std::string& label, int x, int y, int fg, int bg) {
     int top = y + ed.viewTop, back = ed.menuBackColor;
@@ -19,14 +20,14 @@ std::string TextPrompt(int limit, const std::string& label, int x, int y, int fg
         SelectFont(8);
         DrawText(kReplace, label + text + " ", x + 10, top + 4, fg, bg, 8);
         key = WaitForKey();
-        if (key == std::string("\0G", 2)) {
+        if (key == kKeyHome) {
             p = 0;
-        } else if (key == std::string("\0O", 2)) {
+        } else if (key == kKeyEnd) {
             p = static_cast<int>(text.size());
-        } else if (key == "\b") {
+        } else if (key == kKeyBackspace) {
             if (--p < 0) p = 0;
             else if (!text.empty()) text.pop_back();
-        } else if (key == "\x1b") {
+        } else if (key == kKeyEsc) {
             p = 0;
             text.clear();
             SelectFont(8);
@@ -36,6 +37,6 @@ std::string TextPrompt(int limit, const std::string& label, int x, int y, int fg
             else text += key;
             if (++p > limit) p = limit;
         }
-    } while (key != "\r");
+    } while (key != kKeyEnter);
     return text;
 }
