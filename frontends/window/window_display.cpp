@@ -130,33 +130,40 @@ bool ShowsPictures() {
     return wanted && std::strstr(wanted, driver);
 }
 
+// The window with its surface, through the plain software path when the video driver
+// has one, else through the texture SDL puts behind the surface.
+bool CreateWindow(bool softwareOnly) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, softwareOnly ? "0" : "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (ShowsPictures()) {
+        int w = 960, h = 720;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            while (w > 320 && (w > usable.w || h > usable.h)) w -= 160, h -= 120;
+        }
+        d.window = SDL_CreateWindow("Pixmonger", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+        if (d.window && AcquireSurface()) return true;
+    }
+    if (d.window) SDL_DestroyWindow(d.window);
+    d.window = nullptr;
+    d.surface = nullptr;
+    SDL_Quit();
+    return false;
+}
+
 }  // namespace
 
 bool OpenWindow() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    if (!ShowsPictures()) {
-        SDL_Quit();
-        return false;
-    }
-    int w = 960, h = 720;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        while (w > 320 && (w > usable.w || h > usable.h)) w -= 160, h -= 120;
-    }
-    d.window = SDL_CreateWindow("Pixmonger", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                w, h, SDL_WINDOW_RESIZABLE);
-    if (!d.window || !AcquireSurface()) {
-        SDL_Quit();
-        return false;
-    }
+    if (!CreateWindow(true) && !CreateWindow(false)) return false;
     std::atexit(SDL_Quit);
     SDL_SetWindowMinimumSize(d.window, 160, 120);
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(d.window), 0), &mode) == 0 &&
-        mode.refresh_rate > 0 && mode.refresh_rate < 60)
+    int index = std::max(SDL_GetWindowDisplayIndex(d.window), 0);
+    if (SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0 &&
+        mode.refresh_rate < 60)
         d.periodMs = 1000.0 / mode.refresh_rate;
     SDL_StartTextInput();
     return true;
