@@ -1,0 +1,262 @@
+// The pixmonger window program as a user starts it: its two options, the message when
+// there is no display, and a run on a virtual X display typed into with xdotool
+// (skipped where Xvfb or xdotool is missing).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string WindowBinary() {
+#ifdef HEADLESS_BIN
+    return (fs::path(HEADLESS_BIN).parent_path() / "pixmonger").string();
+#else
+    return "";
+#endif
+}
+
+bool HasProgram(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A child process with its own environment changes; output into files.
+pid_t StartProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& dir, const std::string& out, const std::string& err) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) {
+        size_t eq = e.find('=');
+        if (eq == std::string::npos) unsetenv(e.c_str());
+        else setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// The exit status, or -1 when the child is still running after the timeout (it is
+// then killed).
+int Finish(pid_t pid, std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+Result RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+           const std::string& dir = "") {
+    fs::path tmp = fs::temp_directory_path() / ("pxm_window_" + std::to_string(getpid()));
+    fs::create_directories(tmp);
+    std::string out = (tmp / "out").string(), err = (tmp / "err").string();
+    Result r;
+    r.status = Finish(StartProcess(args, env, dir, out, err), 20s);
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    fs::remove_all(tmp);
+    return r;
+}
+
+class WindowProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary = WindowBinary();
+        if (binary.empty() || !fs::exists(binary)) GTEST_SKIP() << "pixmonger is not built";
+    }
+    std::string binary;
+};
+
+TEST_F(WindowProgram, HelpAndVersionAreTheOnlyOptions) {
+    Result help = RunProgram({binary, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: pixmonger [--help | --version]"), std::string::npos);
+
+    Result version = RunProgram({binary, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "pixmonger 3.0\n");
+
+    for (const char* bad : {"--bogus", "-h", "picture.pic"}) {
+        Result r = RunProgram({binary, bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << bad;
+        EXPECT_TRUE(r.out.empty()) << bad;
+    }
+    EXPECT_EQ(RunProgram({binary, "--help", "--version"}).status, 2);
+}
+
+// Without a display SDL falls back to drivers that draw into memory; those do not count.
+TEST_F(WindowProgram, NoDisplayGivesTheEgaMessageAndStatusOne) {
+    const std::vector<std::vector<std::string>> environments = {
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"},
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+    };
+    fs::path dir = fs::temp_directory_path() / ("pxm_nodisplay_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const auto& env : environments) {
+        Result r = RunProgram({binary}, env, dir.string());
+        EXPECT_EQ(r.status, 1) << env.back();
+        EXPECT_NE(r.out.find("Sorry, but This program rekwiyerz an EGA or Better Monitor."),
+                  std::string::npos) << env.back();
+    }
+    // The start-up question about a missing configuration file was never asked.
+    EXPECT_FALSE(fs::exists(dir / "pxm3.cfg"));
+    fs::remove_all(dir);
+}
+
+// A virtual X display of its own for one test; its screen is kept in a file (XWD
+// layout) that the test reads back.
+struct VirtualDisplay {
+    pid_t pid = -1;
+    std::string name, screenFile;
+    bool Start(const std::string& logDir) {
+        for (int n = 120; n < 160 && name.empty(); n++) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            name = ":" + std::to_string(n);
+        }
+        if (name.empty()) return false;
+        std::string xvfb = "/usr/bin/Xvfb";
+        pid = StartProcess({xvfb, name, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                            "-fbdir", logDir},
+                           {}, "", logDir + "/xvfb.out", logDir + "/xvfb.err");
+        screenFile = logDir + "/Xvfb_screen0";
+        std::string socket = "/tmp/.X11-unix/X" + name.substr(1);
+        for (int i = 0; i < 100; i++) {
+            if (fs::exists(socket)) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    ~VirtualDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+uint32_t BigEndian(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+// The screen as 0xRRGGBB, read from Xvfb's 32-bit XWD file.
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+Screen ReadScreen(const std::string& file) {
+    std::string b = Slurp(file);
+    Screen s;
+    if (b.size() < 100 || BigEndian(b, 44) != 32) return s;   // 32 bits a pixel
+    size_t start = BigEndian(b, 0) + size_t(BigEndian(b, 76)) * 12;   // header, colours
+    size_t pitch = BigEndian(b, 48);
+    int w = int(BigEndian(b, 16)), h = int(BigEndian(b, 20));
+    if (b.size() < start + pitch * h) return s;
+    s.width = w, s.height = h;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const unsigned char* p =
+                reinterpret_cast<const unsigned char*>(b.data() + start + y * pitch + x * 4);
+            s.pixels.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        }
+    return s;
+}
+
+int Xdotool(const std::string& display, const std::string& args) {
+    return std::system(
+        ("DISPLAY=" + display + " timeout 20 xdotool " + args + " >/dev/null 2>&1").c_str());
+}
+
+// The page (white), the cursor's trail (black) and the black bars, as the screen of
+// the virtual display shows them; then Q and Y typed as text end the program.
+TEST_F(WindowProgram, ShowsThePageFourByThreeAndTakesKeys) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    fs::path dir = fs::temp_directory_path() / ("pxm_xvfb_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "PXM3.CFG")
+        << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.Start(dir.string()));
+
+    pid_t app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
+                             (dir / "out").string(), (dir / "err").string());
+    ASSERT_EQ(Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger"), 0);
+    std::this_thread::sleep_for(1500ms);
+    Xdotool(x.name, "key Escape");   // ends the title
+    std::this_thread::sleep_for(1000ms);
+    // The cursor starts at (159, 100) and paints black where it stood.
+    Xdotool(x.name, "key --delay 50 Left Left KP_Left KP_Left");
+    std::this_thread::sleep_for(500ms);
+
+    // A 960 x 720 window in the middle of the 1024 x 768 screen: 3 pixels across and
+    // 3.6 lines down for every page pixel.
+    Screen s = ReadScreen(x.screenFile);
+    ASSERT_EQ(s.width, 1024);
+    auto page = [&](int px, int py) { return s.At(32 + px * 3 + 1, 24 + py * 36 / 10 + 1); };
+    EXPECT_EQ(page(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(page(319, 199), 0xFFFFFFu);
+    EXPECT_EQ(page(150, 100), 0xFFFFFFu);
+    for (int px = 156; px <= 158; px++) EXPECT_EQ(page(px, 100), 0x000000u) << px;
+    EXPECT_EQ(page(159, 101), 0xFFFFFFu);
+    EXPECT_EQ(s.At(10, 10), 0x000000u);   // outside the window
+
+    // Narrowed to 800 x 400, the page takes 533 x 400 with bars left and right.
+    Xdotool(x.name, "search --name Pixmonger windowsize 800 400");
+    std::this_thread::sleep_for(700ms);
+    s = ReadScreen(x.screenFile);
+    ASSERT_EQ(s.width, 1024);
+    EXPECT_EQ(s.At(32 + 60, 24 + 200), 0x000000u);        // left bar
+    EXPECT_EQ(s.At(32 + 140, 24 + 5), 0xFFFFFFu);         // the page
+    EXPECT_EQ(s.At(32 + 660, 24 + 395), 0xFFFFFFu);
+    EXPECT_EQ(s.At(32 + 740, 24 + 200), 0x000000u);       // right bar
+
+    Xdotool(x.name, "type q");       // Kwit? (Y/N)
+    std::this_thread::sleep_for(500ms);
+    Xdotool(x.name, "type y");
+    EXPECT_EQ(Finish(app, 10s), 0) << Slurp((dir / "err").string());
+    fs::remove_all(dir);
+}
+
+}  // namespace
