@@ -105,8 +105,8 @@ void DrawWhole() {
     DrawPart(0, 0, d.width, d.height);
     SDL_Rect all{0, 0, s->w, s->h};
     CopyToWindow(&all, 1);
-    SDL_UpdateWindowSurface(d.window);
     d.redraw = false;
+    if (SDL_UpdateWindowSurface(d.window) != 0) WindowResized();
 }
 
 // Whether the machine changed anything the display shows.
@@ -212,7 +212,8 @@ void PresentChanges() {
             rects[i] = DrawPart(parts[i].x, parts[i].y, parts[i].x + parts[i].w,
                                 parts[i].y + parts[i].h);
         CopyToWindow(rects, n);
-        SDL_UpdateWindowSurfaceRects(d.window, rects, n);
+        // A surface that went stale under a resize is fetched again and drawn whole.
+        if (SDL_UpdateWindowSurfaceRects(d.window, rects, n) != 0) WindowResized();
     }
     std::memcpy(d.shown, d.picture, size_t(w) * h);
 }
