@@ -17,8 +17,9 @@ using Clock = std::chrono::steady_clock;
 
 // Operations a frame lets through while the editor waits for a key, drawn anew for
 // every frame so that frames fall at every point of the idle pass's drawing and the
-// flicker of the cursors shows. About 4800 operations a second: a few hundred idle
-// passes, so that "500 empty polls" and the fool's pace mean what they meant.
+// flicker of the cursors shows. About 4800 operations a second make a few hundred
+// idle passes, so that counts of empty polls (the selection box starts its steps
+// again after 500) and the fool's pace in passes keep a human length in time.
 constexpr int kMinShare = 40, kMaxShare = 120;
 // A key poll within this many operations: the editor is waiting for a key. Longer
 // stretches without a poll are work, which runs at full speed.
