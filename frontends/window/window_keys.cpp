@@ -2,44 +2,48 @@
 // returns.
 #include "frontends/window/window_keys.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace {
 
 std::string Extended(char scan) { return std::string(1, '\0') + scan; }
 
+const std::string kKeyDel = Extended('S');
+
 // The keypad with NumLock off; with NumLock on its digits arrive as text.
-char KeypadScan(SDL_Scancode scancode) {
+std::string KeypadKey(SDL_Scancode scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_KP_8: return 'H';
-    case SDL_SCANCODE_KP_2: return 'P';
-    case SDL_SCANCODE_KP_4: return 'K';
-    case SDL_SCANCODE_KP_6: return 'M';
-    case SDL_SCANCODE_KP_7: return 'G';
-    case SDL_SCANCODE_KP_1: return 'O';
-    case SDL_SCANCODE_KP_9: return 'I';
-    case SDL_SCANCODE_KP_3: return 'Q';
-    case SDL_SCANCODE_KP_0: return 'R';
-    case SDL_SCANCODE_KP_PERIOD: return 'S';
-    default: return 0;
+    case SDL_SCANCODE_KP_8: return kKeyUp;
+    case SDL_SCANCODE_KP_2: return kKeyDown;
+    case SDL_SCANCODE_KP_4: return kKeyLeft;
+    case SDL_SCANCODE_KP_6: return kKeyRight;
+    case SDL_SCANCODE_KP_7: return kKeyHome;
+    case SDL_SCANCODE_KP_1: return kKeyEnd;
+    case SDL_SCANCODE_KP_9: return kKeyPgUp;
+    case SDL_SCANCODE_KP_3: return kKeyPgDn;
+    case SDL_SCANCODE_KP_0: return kKeyIns;
+    case SDL_SCANCODE_KP_PERIOD: return kKeyDel;
+    default: return "";
     }
 }
 
-char ExtendedScan(SDL_Keycode sym) {
+// The cursor block, Ins, Del and F1 (NUL ";") to F10 (NUL "D").
+std::string ExtendedKey(SDL_Keycode sym) {
     switch (sym) {
-    case SDLK_UP: return 'H';
-    case SDLK_DOWN: return 'P';
-    case SDLK_LEFT: return 'K';
-    case SDLK_RIGHT: return 'M';
-    case SDLK_HOME: return 'G';
-    case SDLK_END: return 'O';
-    case SDLK_PAGEUP: return 'I';
-    case SDLK_PAGEDOWN: return 'Q';
-    case SDLK_INSERT: return 'R';
-    case SDLK_DELETE: return 'S';
+    case SDLK_UP: return kKeyUp;
+    case SDLK_DOWN: return kKeyDown;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_HOME: return kKeyHome;
+    case SDLK_END: return kKeyEnd;
+    case SDLK_PAGEUP: return kKeyPgUp;
+    case SDLK_PAGEDOWN: return kKeyPgDn;
+    case SDLK_INSERT: return kKeyIns;
+    case SDLK_DELETE: return kKeyDel;
     default: break;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return char(';' + (sym - SDLK_F1));
-    return 0;
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return Extended(char(';' + (sym - SDLK_F1)));
+    return "";
 }
 
 // One Unicode character from UTF-8; advances p. Malformed bytes give U+FFFD.
@@ -60,19 +64,15 @@ uint32_t NextCodePoint(const unsigned char*& p) {
 
 std::string WindowKeyString(SDL_Scancode scancode, SDL_Keycode sym, uint16_t mod) {
     if (mod & (KMOD_CTRL | KMOD_LALT)) return "";
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_PERIOD) {
-        char scan = (mod & KMOD_NUM) ? 0 : KeypadScan(scancode);
-        return scan ? Extended(scan) : "";
-    }
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_PERIOD)
+        return (mod & KMOD_NUM) ? "" : KeypadKey(scancode);
     switch (sym) {
-    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
+    case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return kKeyEnter;
+    case SDLK_ESCAPE: return kKeyEsc;
+    case SDLK_BACKSPACE: return kKeyBackspace;
     case SDLK_TAB: return "\t";
-    default: break;
+    default: return ExtendedKey(sym);
     }
-    char scan = ExtendedScan(sym);
-    return scan ? Extended(scan) : "";
 }
 
 // Printable ASCII stands for itself; other characters take the CP437 byte whose glyph
