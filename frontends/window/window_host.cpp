@@ -10,6 +10,7 @@
 #include <thread>
 #include "frontends/window/window.h"
 #include "platform/host.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -17,12 +18,13 @@ using Clock = std::chrono::steady_clock;
 
 // Operations a frame lets through while the editor waits for a key, drawn anew for
 // every frame so that frames fall at every point of the idle pass's drawing and the
-// flicker of the cursors shows. About 4800 operations a second make a few hundred
+// flicker of the cursors shows. About 2400 operations a second make a few hundred
 // idle passes, so that counts of empty polls (the selection box starts its steps
 // again after 500) and the fool's pace in passes keep a human length in time.
-constexpr int kMinShare = 40, kMaxShare = 120;
-// A key poll within this many operations: the editor is waiting for a key. Longer
-// stretches without a poll are work, which runs at full speed.
+constexpr int kMinShare = 20, kMaxShare = 60;
+// The editor waits for a key while its last poll found none and it polls again
+// within this many operations. The work a key starts, and long stretches without a
+// poll, run at full speed.
 constexpr int kIdleReach = 256;
 
 struct Pacing {
@@ -31,6 +33,7 @@ struct Pacing {
     int ops = 0;                         // operations in the current frame
     int share = kMinShare;               // operations the current frame lets through
     int sincePoll = kIdleReach;          // operations since the last key poll
+    bool keyTaken = false;               // the last poll found a key
     bool presented = false;              // the current frame has been sent
     std::minstd_rand random;             // not the editor's random numbers
 };
@@ -126,11 +129,11 @@ void HostTick(bool polled) {
     if (display != 1) return;
     pace.ops++;
     pace.sincePoll = polled ? 0 : std::min(pace.sincePoll + 1, kIdleReach);
-    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach) {
+    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach && !pace.keyTaken)
         IdleUntilFrameEnds();
-        return;
-    }
-    if (Clock::now() >= pace.deadline) EndFrame();
+    else if (Clock::now() >= pace.deadline)
+        EndFrame();
+    if (polled) pace.keyTaken = KeysWaiting() > 0;   // this poll will find a key
 }
 
 long long HostTimeOfDayMs() {
