@@ -124,6 +124,9 @@ struct TileCase {
     std::string tile;
     int border;
 };
+// The case by its name in test output.
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ToolsTiledFillTest : public ToolsTest, public ::testing::WithParamInterface<TileCase> {};
 

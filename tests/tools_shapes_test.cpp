@@ -55,6 +55,9 @@ struct StraightCase {
     int x1, y1, x2, y2, colour;
     enum { kLine, kBox, kBlock } kind;
 };
+// The case by its name in test output.
+void PrintTo(const StraightCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ToolsStraightShapeTest : public ToolsTest,
                           public ::testing::WithParamInterface<StraightCase> {};
@@ -141,6 +144,9 @@ struct EllipseCase {
     const char* eccentricity;
     int halfWidth, halfHeight;
 };
+// The case by its name in test output.
+void PrintTo(const EllipseCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ToolsEllipseTest : public ToolsTest, public ::testing::WithParamInterface<EllipseCase> {};
 
@@ -277,6 +283,9 @@ struct CurveKeyCase {
     int step;
     CurveShape after;
 };
+// The case by its name in test output.
+void PrintTo(const CurveKeyCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ToolsCurveKeyTest : public ToolsTest, public ::testing::WithParamInterface<CurveKeyCase> {};
 
