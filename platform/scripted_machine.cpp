@@ -1,0 +1,60 @@
+// The scripted side of the machine that the headless driver and the unit tests share:
+// keys from a key script, a clock that moves 1 ms a poll, the shell's quiet time.
+#include "platform/scripted_machine.h"
+#include <chrono>
+#include "platform/services.h"
+
+namespace {
+
+constexpr long long kMsPerDay = 86400000;
+
+KeyScript script;                          // the keys still to come
+int tailPolls = 1;                         // empty polls granted after the script
+int tailLeft = 1;                          // of those, not yet used
+long polls = 0;                            // polls since the start
+long long clockMs = 12LL * 3600 * 1000;    // counted on past midnight
+std::chrono::steady_clock::time_point lastShellOutput;
+
+}  // namespace
+
+void StartScript(const KeyScript& keys, int tail, long long startMs) {
+    script = keys;
+    tailPolls = tailLeft = tail;
+    polls = 0;
+    clockMs = startMs;
+    lastShellOutput = {};
+}
+
+void AppendScript(const std::vector<ScriptStep>& steps) {
+    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+    tailLeft = tailPolls;
+}
+
+bool ScriptPoll() {
+    polls++;
+    clockMs++;
+    if (KeysWaiting() > 0) return true;
+    std::string key;
+    if (NextScriptEntry(script, key)) {
+        PushKey(key);
+        return true;
+    }
+    if (tailLeft <= 0) return false;
+    tailLeft--;
+    return true;
+}
+
+long ScriptPolls() { return polls; }
+long long ScriptTimeOfDayMs() { return clockMs % kMsPerDay; }
+void ScriptSetClockMs(long long ms) { clockMs = ms; }
+
+void ScriptWaitUntil(long long ms) {
+    long long now = ScriptTimeOfDayMs();
+    if (ms > now) clockMs += ms - now;
+}
+
+void ScriptShellOutput() { lastShellOutput = std::chrono::steady_clock::now(); }
+
+bool ScriptShellMayTakeKey() {
+    return std::chrono::steady_clock::now() - lastShellOutput >= std::chrono::milliseconds(100);
+}

@@ -1,0 +1,20 @@
+// The scripted side of the machine that the headless driver and the unit tests share:
+// keys fed from a key script one entry a poll, a clock that moves 1 ms a poll and
+// jumps to a waited-for time, and the shell's quiet time on the real clock.
+#pragma once
+#include "platform/keyscript.h"
+
+// Starts afresh: the script to play, the empty polls granted after it, the clock.
+void StartScript(const KeyScript& script, int tailPolls, long long startMs);
+// Appends steps to the keys still to come and grants a fresh tail.
+void AppendScript(const std::vector<ScriptStep>& steps);
+// One poll's share: the next key into the queue when it is empty. False when the
+// script and its tail are used up, which ends the run.
+bool ScriptPoll();
+long ScriptPolls();                                // polls since the start
+long long ScriptTimeOfDayMs();
+void ScriptSetClockMs(long long ms);
+void ScriptWaitUntil(long long ms);
+// The shell takes the next key only after ~100 ms of real time without output.
+void ScriptShellOutput();
+bool ScriptShellMayTakeKey();
