@@ -11,11 +11,7 @@ void DrawSelectorMenu() {
     static const char* const kItems[5] = {
         "Save In BitMap Form  ", "Save In BitPlane Form", "Copy Into Buffer     ",
         "Glyphate (fast)      ", " Glyphate (small)     "};
-    int top = ed.viewTop, h = ed.menuLineHeight, back = ed.menuBackColor;
-    FillBox(12, top + 12, 238, top + 5 * h + 20, back);
-    BevelFrame(back + 8, 0, 10, top + 10, 238, top + 5 * h + 20);
-    BevelFrame(back + 8, 0, 11, top + 11, 237, top + 5 * h + 19);
-    for (int i = 0; i < 5; i++) MenuText(kItems[i], 26, top + 15 + i * h, 9);
+    ItemMenu(kItems, 5, 238, 238);
 }
 
 }  // namespace

@@ -14,8 +14,13 @@ int ClampLow(int a, int b);                       // the larger of a and b
 int ClampHigh(int a, int b);                      // the smaller of a and b
 void WaitSeconds(double n);
 std::string WaitForKey();                         // PollKey until a key comes
-// Draws text in the menu colours (replace, 8-pixel font) with the given advance.
+// Draws text at a page position in the 8-pixel font (replace) with the given advance,
+// in the menu colours or in the given ones; the selected font stays as it was.
 void MenuText(const std::string& text, int x, int y, int advance = 8);
+void MenuTextIn(const std::string& text, int x, int y, int fg, int bg, int advance);
+// The list menu of the commands: a bevelled box from (10, 10) of the window and the
+// items at x 26, one menu line apart, for ChooseItem(n, 19, 19).
+void ItemMenu(const char* const items[], int n, int fillRight, int frameRight);
 // Sets menuLines 1..n (padded or cut to 30 characters) from the texts.
 void SetMenuLines(std::initializer_list<std::string> lines);
 

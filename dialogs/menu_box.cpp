@@ -11,9 +11,23 @@ void BevelFrame(int light, int dark, int x1, int y1, int x2, int y2) {
     DrawLineOp(kReplace, dark, x1, y2, x2, y2);
 }
 
+void MenuTextIn(const std::string& text, int x, int y, int fg, int bg, int advance) {
+    int oldFont = SelectedFontHeight();
+    if (oldFont != 8) SelectFont(8);
+    DrawText(kReplace, text, x, y, fg, bg, advance);
+    if (oldFont != 8) SelectFont(oldFont);
+}
+
 void MenuText(const std::string& text, int x, int y, int advance) {
-    SelectFont(8);
-    DrawText(kReplace, text, x, y, ed.menuTextColor, ed.menuBackColor, advance);
+    MenuTextIn(text, x, y, ed.menuTextColor, ed.menuBackColor, advance);
+}
+
+void ItemMenu(const char* const items[], int n, int fillRight, int frameRight) {
+    int t = ed.viewTop, h = ed.menuLineHeight, back = ed.menuBackColor;
+    FillBox(12, t + 12, fillRight, t + n * h + 20, back);
+    BevelFrame(back + 8, 0, 10, t + 10, frameRight, t + n * h + 20);
+    BevelFrame(back + 8, 0, 11, t + 11, frameRight - 1, t + n * h + 19);
+    for (int i = 0; i < n; i++) MenuText(items[i], 26, t + 15 + i * h, 9);
 }
 
 void SetMenuLines(std::initializer_list<std::string> lines) {

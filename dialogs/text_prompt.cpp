@@ -12,13 +12,11 @@ std::string TextPrompt(int limit, const std::string& label, int x, int y, int fg
     FillBox(x, top, right, top + 13, bg);
     BevelFrame(back + 8, 0, x, top, right, top + 14);
     BevelFrame(back + 8, 0, x + 1, top + 1, right - 1, top + 13);
-    SelectFont(8);
-    DrawText(kReplace, label, x + 10, top + 4, fg, bg, 8);
+    MenuTextIn(label, x + 10, top + 4, fg, bg, 8);
     std::string text, key;
     int p = 0;
     do {
-        SelectFont(8);
-        DrawText(kReplace, label + text + " ", x + 10, top + 4, fg, bg, 8);
+        MenuTextIn(label + text + " ", x + 10, top + 4, fg, bg, 8);
         key = WaitForKey();
         if (key == kKeyHome) {
             p = 0;
@@ -30,8 +28,7 @@ std::string TextPrompt(int limit, const std::string& label, int x, int y, int fg
         } else if (key == kKeyEsc) {
             p = 0;
             text.clear();
-            SelectFont(8);
-            DrawText(kReplace, label + std::string(23, ' '), x + 10, top + 4, fg, bg, 8);
+            MenuTextIn(label + std::string(23, ' '), x + 10, top + 4, fg, bg, 8);
         } else if (key.size() == 1 && key[0] >= ' ' && key[0] <= '}') {
             if (p < static_cast<int>(text.size())) text[p] = key[0];
             else text += key;

@@ -17,11 +17,7 @@ std::string TrimRight(const std::string& s) {
 void DrawLoadMenu() {
     static const char* const kItems[4] = {"Load as BitMap         ", "Load as BitPlane       ",
                                           "Load Bitpmap at Cursor ", "Load Bitplane at Cursor"};
-    int top = ed.viewTop, h = ed.menuLineHeight, back = ed.menuBackColor;
-    FillBox(12, top + 12, 245, top + 4 * h + 20, back);
-    BevelFrame(back + 8, 0, 10, top + 10, 246, top + 4 * h + 20);
-    BevelFrame(back + 8, 0, 11, top + 11, 245, top + 4 * h + 19);
-    for (int i = 0; i < 4; i++) MenuText(kItems[i], 26, top + 15 + i * h, 9);
+    ItemMenu(kItems, 4, 245, 246);
 }
 
 // A Bitmap image is drawn only from bytes the file held: its header must not state

@@ -20,15 +20,9 @@ int WorkImageLastElement()
 
 int ToolMenu()
 {
-    int t = ed.viewTop, h = ed.menuLineHeight;
-    int light = ed.menuBackColor + 8;
-    FillBox(12, t + 12, 190, t + 20 + 4 * h, ed.menuBackColor);
-    BevelFrame(light, 0, 10, t + 10, 190, t + 20 + 4 * h);
-    BevelFrame(light, 0, 11, t + 11, 189, t + 19 + 4 * h);
-    const char* items[4] = {"Conecting Lines  ", "Curve            ",
+    static const char* const items[4] = {"Conecting Lines  ", "Curve            ",
                             "Rectangle        ", "Block            "};
-    for (int k = 0; k < 4; k++)
-        ToolText(items[k], 26, t + 15 + k * h, ed.menuTextColor, ed.menuBackColor, 9);
+    ItemMenu(items, 4, 190, 190);
     int choice = ChooseItem(4, 19, 19);
     RestorePage();
     return choice;

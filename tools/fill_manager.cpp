@@ -28,7 +28,7 @@ void MenuFrame(int fillRight, int frameRight, int lines)
 
 void ItemText(const char* text, int k, int fg, int bg)
 {
-    ToolText(text, 25, ed.viewTop + 20 + k * ed.menuLineHeight, fg, bg, 8);
+    MenuTextIn(text, 25, ed.viewTop + 20 + k * ed.menuLineHeight, fg, bg, 8);
 }
 
 int MainMenu()

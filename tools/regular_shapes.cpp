@@ -18,14 +18,8 @@ constexpr int kPromptX = 20, kPromptY = 150;
 
 int ShapeMenu()
 {
-    int t = ed.viewTop, h = ed.menuLineHeight;
-    int light = ed.menuBackColor + 8;
-    FillBox(12, t + 12, 120, t + 20 + 4 * h, ed.menuBackColor);
-    BevelFrame(light, 0, 10, t + 10, 120, t + 20 + 4 * h);
-    BevelFrame(light, 0, 11, t + 11, 119, t + 19 + 4 * h);
-    const char* items[4] = {"Circle  ", "Line    ", "Box     ", "Block   "};
-    for (int k = 0; k < 4; k++)
-        ToolText(items[k], 26, t + 15 + k * h, ed.menuTextColor, ed.menuBackColor, 9);
+    static const char* const items[4] = {"Circle  ", "Line    ", "Box     ", "Block   "};
+    ItemMenu(items, 4, 120, 120);
     int choice = ChooseItem(4, 19, 19);
     RestorePage();
     return choice;

@@ -18,10 +18,3 @@ void CountKeyRepeat(KeyRepeat& repeat, const std::string& key)
     else repeat.step = 1;
 }
 
-void ToolText(const std::string& text, int x, int pageY, int fg, int bg, int advance)
-{
-    int oldFont = SelectedFontHeight();
-    if (oldFont != 8) SelectFont(8);
-    DrawText(kReplace, text, x, pageY, fg, bg, advance);
-    if (oldFont != 8) SelectFont(oldFont);
-}

@@ -1,5 +1,5 @@
 // What the drawing tools share: the key strings they compare against, the key-repeat
-// acceleration of the adjustable shapes, menu text and the tile of the patterned fill.
+// acceleration of the adjustable shapes and the tile of the patterned fill.
 #pragma once
 #include <string>
 #include "platform/keys.h"
@@ -14,9 +14,6 @@ struct KeyRepeat {
 // Counts the key: a new key gives step 1; repeats 1-14 step 1, 15-25 step 5,
 // 26-100 step 15, and repeat 101 counts as 26 again.
 void CountKeyRepeat(KeyRepeat& repeat, const std::string& key);
-
-// The editor's menu text: the 8-pixel font, replace, at a page position.
-void ToolText(const std::string& text, int x, int pageY, int fg, int bg, int advance);
 
 // The tile of the patterned fill from rows 1..rows of patternGrid.
 std::string BuildFillPattern(int rows);
