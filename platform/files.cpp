@@ -3,6 +3,7 @@
 // files.
 #include <sys/stat.h>
 #include <dirent.h>
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -176,6 +177,15 @@ bool KillFile(const std::string& name) {
 }
 
 void SetDataDirectory(const std::string& dir) { dataDirectory = dir; }
+
+std::string DataDirectoryBesideProgram() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "data";
+    std::string path(exe, size_t(n));
+    size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? "." : path.substr(0, slash)) + "/data";
+}
 
 std::string FindDataFile(const std::string& name) {
     if (FileExists(name)) return ResolveName(name);

@@ -40,6 +40,9 @@ std::string ResolveName(const std::string& name);
 // the data directory set by the front end.
 std::string FindDataFile(const std::string& name);
 void SetDataDirectory(const std::string& dir);
+// data/ beside the running program (the build tree's layout); the install prefix's
+// share/pixmonger is searched after it.
+std::string DataDirectoryBesideProgram();
 
 // ---- memory blocks ----
 // Writes 0xFD, segment, offset, length and the bytes from buf[element]; fails when the

@@ -92,16 +92,6 @@ int LoadScript(const std::string& path, KeyScript& script) {
     return 0;
 }
 
-// data/ beside the binary.
-std::string DataDirectory() {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "data";
-    std::string path(exe, size_t(n));
-    size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? "." : path.substr(0, slash)) + "/data";
-}
-
 bool Dumped(const std::string& path, bool written) {
     if (path.empty() || written) return true;
     std::fprintf(stderr, "pixmonger-headless: can not write %s\n", path.c_str());
@@ -124,7 +114,7 @@ int main(int argc, char** argv) {
     KeyScript script;
     if (int status = ParseOptions(argc, argv, o)) return status;
     if (int status = LoadScript(o.keys, script)) return status;
-    SetDataDirectory(DataDirectory());
+    SetDataDirectory(DataDirectoryBesideProgram());
     StartHeadlessHost(script, o.tail, o.startMs);
     Randomize(double(o.startMs) / 1000.0);
     int status = 0;

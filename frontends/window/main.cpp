@@ -1,7 +1,5 @@
 // pixmonger: the editor in an SDL window. Takes --help and --version and nothing else,
 // finds its data files beside the binary and runs the editor.
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,28 +19,6 @@ const char* const kHelp =
     "Alt+Enter switches between the window and full screen.\n";
 const char* const kVersion = "pixmonger 3.0\n";
 
-std::string ProgramDirectory() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string p(path, size_t(n));
-    size_t slash = p.rfind('/');
-    return slash == std::string::npos ? "." : p.substr(0, slash);
-}
-
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// data/ beside the binary in the build tree, share/pixmonger under the install prefix.
-std::string DataDirectory() {
-    std::string dir = ProgramDirectory();
-    std::string installed = dir + "/../share/pixmonger";
-    if (!IsDirectory(dir + "/data") && IsDirectory(installed)) return installed;
-    return dir + "/data";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pixmonger: unknown option %s\n%s", argv[1], kUsage);
         return 2;
     }
-    SetDataDirectory(DataDirectory());
+    SetDataDirectory(DataDirectoryBesideProgram());
     // Without a window there is no screen for the start-up question either, so the
     // missing display is told before the editor starts instead of after it.
     if (!HostHasDisplay()) {
