@@ -1,11 +1,14 @@
 // The configuration file: the reading rules, bad input, the missing-file question,
 // the factory file and the M command that rewrites it.
+#include <filesystem>
 #include <string>
+#include "core/commands.h"
 #include "core/editor_state.h"
 #include "platform/machine.h"
 #include "platform/textscreen.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/test_host.h"
 
 class ConfigTest : public EditorTest {};
 
@@ -140,4 +143,19 @@ TEST_F(ConfigTest, ModifyAnsweredNoChangesNothing) {
     Run("Mn");
     EXPECT_EQ(ReadFile("PXM3.CFG"), before);
     EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);
+}
+
+TEST_F(ConfigTest, KillWithTheFileGoneAsksOnTheGraphicsPage) {
+    WriteConfig("DRAWINGCOLOR=5\r\n");
+    Run("");
+    std::filesystem::remove(dir + "/PXM3.CFG");
+    StartTestMachine("y", 0);
+    EXPECT_THROW(KillPicture(), OutOfKeys);   // waiting at the question
+    EXPECT_GT(Count(32, 154, 351, 167, 15), 100);   // two lines of white text
+    EXPECT_EQ(Count(0, 0, 319, 150, 0), 320 * 151);
+    StartTestMachine("yY", 0);
+    KillPicture();
+    EXPECT_EQ(ReadFile("pxm3.cfg"), DefaultConfigText());
+    EXPECT_EQ(ed.drawColor, 0);
+    EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350);
 }
