@@ -55,10 +55,13 @@ void RenderGraphics(const Machine& m, uint8_t* pixels, int w, int h) {
             std::memset(out, 0, w);
             continue;
         }
-        for (int col = 0; col < w; col++) {
-            int x = m.displayStartX + col;
-            out[col] = x >= 0 && x < kScreenWidth ? m.vram[y][x] : 0;
-        }
+        // The part of the row that lies on the screen is copied whole.
+        int first = std::clamp(-m.displayStartX, 0, w);
+        int last = std::clamp(kScreenWidth - m.displayStartX, first, w);
+        std::memset(out, 0, size_t(first));
+        if (last > first)
+            std::memcpy(out + first, &m.vram[y][m.displayStartX + first], size_t(last - first));
+        std::memset(out + last, 0, size_t(w - last));
     }
 }
 
