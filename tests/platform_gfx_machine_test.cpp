@@ -69,6 +69,22 @@ TEST_F(GfxDisplayTest, GraphicsWindowShowsFromTheDisplayStart) {
     EXPECT_FALSE(TakeChanges().display);
 }
 
+TEST_F(GfxDisplayTest, ColumnsOfTheWindowOffTheScreenShowBlack) {
+    SetVideoMode(kModeGraphicsWindow);
+    FillBox(0, 0, 639, 349, 7);
+    SetPixel(0, 0, 1);
+    SetPixel(639, 0, 2);
+    for (int startX : {-5, 330, 700, -400}) {
+        SetDisplayStart(startX, 0);
+        Picture p = Render();
+        for (int col = 0; col < 320; col++) {
+            int x = startX + col;
+            int expected = x < 0 || x > 639 ? 0 : x == 0 ? 1 : x == 639 ? 2 : 7;
+            ASSERT_EQ(p.At(col, 0), expected) << startX << " " << col;
+        }
+    }
+}
+
 TEST_F(GfxDisplayTest, WaitRetraceWaitsSixtiethsOfASecond) {
     const int cases[][2] = {{1, 17}, {3, 50}, {60, 1000}, {0, 0}, {-5, 0}};
     for (const auto& c : cases) {
