@@ -22,10 +22,12 @@ bool HostHasDisplay();
 bool HostCloseRequested();
 void HostCloseAnswered();
 
-// The command shell's pacing. The shell calls HostShellOutput whenever its program
-// printed, once as it starts and after every key typed into it, and polls for a key
-// only while HostShellMayTakeKey holds. The window always lets keys through; the headless driver holds them back
-// until the shell has been quiet for about 100 ms of real time, so a scripted run
-// types into a shell that has finished answering and never ends while it prints.
+// The command shell's pacing. The shell calls HostShellStarted as it starts and
+// HostShellOutput whenever its program printed and after every key typed into it, and
+// polls for a key only while HostShellMayTakeKey holds. The window always lets keys
+// through; the headless driver holds them back until the shell has spoken and then
+// been quiet for about 100 ms of real time, so a scripted run types into a shell that
+// has finished answering and never ends while it prints.
+void HostShellStarted();
 void HostShellOutput();
 bool HostShellMayTakeKey();

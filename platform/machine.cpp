@@ -65,6 +65,16 @@ void RenderGraphics(const Machine& m, uint8_t* pixels, int w, int h) {
     }
 }
 
+// The text cursor: an underline on scan lines 13 and 14 of its cell, in the cell's
+// foreground colour.
+void DrawTextCursor(const Machine& m, int page, uint8_t* pixels, int scale) {
+    int row = std::clamp(m.cursorRow[page], 0, kTextRows - 1);
+    int col = std::clamp(m.cursorCol[page], 0, kTextColumns / scale - 1);
+    int fg = m.text[page][row][col].attr & 15;
+    for (int line = 13; line <= 14; line++)
+        std::memset(pixels + (row * 16 + line) * 640 + col * 8 * scale, fg, size_t(8 * scale));
+}
+
 // The shown text page with the 8 x 16 font; 40-column mode doubles every column.
 void RenderText(const Machine& m, uint8_t* pixels, bool blinkPhase) {
     int columns = m.videoMode <= 1 ? 40 : kTextColumns;
@@ -84,6 +94,7 @@ void RenderText(const Machine& m, uint8_t* pixels, bool blinkPhase) {
             }
         }
     }
+    if (m.textCursorOn && !blinkPhase) DrawTextCursor(m, page, pixels, scale);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct Machine {
     int activePage = 0, shownPage = 0;
     int cursorRow[kTextPages] = {}, cursorCol[kTextPages] = {};  // 0-based
     int textFg = 7, textBg = 0;
+    bool textCursorOn = false;          // the blinking underline cursor shows on the page
     int fontHeight = 8;                 // ROM font selected for DrawText and DrawChar
     // What changed since TakeChanges(): a rectangle of the logical screen (empty when
     // x1 > x2) and a flag for the text pages and the display set-up.

@@ -14,6 +14,7 @@ int tailLeft = 1;                          // of those, not yet used
 long polls = 0;                            // polls since the start
 long long clockMs = 12LL * 3600 * 1000;    // counted on past midnight
 std::chrono::steady_clock::time_point lastShellOutput;
+bool shellSpoke = true;                    // the shell has printed since its start
 
 }  // namespace
 
@@ -53,8 +54,17 @@ void ScriptWaitUntil(long long ms) {
     if (ms > now) clockMs += ms - now;
 }
 
-void ScriptShellOutput() { lastShellOutput = std::chrono::steady_clock::now(); }
+void ScriptShellStarted() {
+    lastShellOutput = std::chrono::steady_clock::now();
+    shellSpoke = false;
+}
+
+void ScriptShellOutput() {
+    lastShellOutput = std::chrono::steady_clock::now();
+    shellSpoke = true;
+}
 
 bool ScriptShellMayTakeKey() {
-    return std::chrono::steady_clock::now() - lastShellOutput >= std::chrono::milliseconds(100);
+    auto quiet = std::chrono::steady_clock::now() - lastShellOutput;
+    return quiet >= std::chrono::milliseconds(shellSpoke ? 100 : 2000);
 }

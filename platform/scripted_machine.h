@@ -15,6 +15,9 @@ long ScriptPolls();                                // polls since the start
 long long ScriptTimeOfDayMs();
 void ScriptSetClockMs(long long ms);
 void ScriptWaitUntil(long long ms);
-// The shell takes the next key only after ~100 ms of real time without output.
+// The shell takes the next key only once it has printed something (or 2 s after its
+// start, for a shell that says nothing) and then ~100 ms of real time passed without
+// output.
+void ScriptShellStarted();
 void ScriptShellOutput();
 bool ScriptShellMayTakeKey();

@@ -261,6 +261,8 @@ bool ShellHasExited(ShellSession& s) {
 // Closing the master hangs the terminal up, which sends the shell SIGHUP; one that
 // does not end of that is killed.
 void EndShell(ShellSession& s) {
+    TheMachine().textCursorOn = false;
+    MarkDisplayChanged();
     if (s.fd >= 0) close(s.fd);
     s.fd = -1;
     for (int waited = 0; s.pid > 0 && !ShellHasExited(s); waited++) {
@@ -428,9 +430,10 @@ bool RunShell() {
         EndShell(s);
         return false;
     }
+    TheMachine().textCursorOn = true;
     try {
         CopyScreenToPage(s);
-        HostShellOutput();
+        HostShellStarted();
         while (ShellPass(s)) {}
     } catch (...) {
         EndShell(s);

@@ -183,3 +183,19 @@ TEST_F(GfxBufferTest, WordsAreLittleEndianAtTheirElements) {
 }
 
 }  // namespace
+
+TEST_F(GfxDisplayTest, TheTextCursorIsABlinkingUnderline) {
+    Machine& m = TheMachine();
+    m.videoMode = kModeText80;
+    m.text[0][3][5] = TextCell{' ', 0x1E};   // yellow on blue
+    m.cursorRow[0] = 3;
+    m.cursorCol[0] = 5;
+    EXPECT_EQ(Render().At(5 * 8 + 3, 3 * 16 + 13), 1);   // off until switched on
+    m.textCursorOn = true;
+    Picture on = Render(false), off = Render(true);
+    for (int line = 0; line < 16; line++) {
+        int expected = line == 13 || line == 14 ? 14 : 1;
+        EXPECT_EQ(on.At(5 * 8 + 3, 3 * 16 + line), expected) << line;
+        EXPECT_EQ(off.At(5 * 8 + 3, 3 * 16 + line), 1) << line;
+    }
+}

@@ -18,5 +18,6 @@ void HostWaitUntil(long long ms) { ScriptWaitUntil(ms); }
 bool HostHasDisplay() { return true; }
 bool HostCloseRequested() { return false; }
 void HostCloseAnswered() {}
+void HostShellStarted() { ScriptShellStarted(); }
 void HostShellOutput() { ScriptShellOutput(); }
 bool HostShellMayTakeKey() { return ScriptShellMayTakeKey(); }

@@ -180,5 +180,6 @@ void HostCloseAnswered() {
 }
 
 // The shell in the window takes keys whenever they come.
+void HostShellStarted() {}
 void HostShellOutput() {}
 bool HostShellMayTakeKey() { return true; }

@@ -35,6 +35,7 @@ void HostWaitUntil(long long ms) { ScriptWaitUntil(ms); }
 bool HostHasDisplay() { return hasDisplay; }
 bool HostCloseRequested() { return closeRequested; }
 void HostCloseAnswered() { closeRequested = false; }
+void HostShellStarted() { ScriptShellStarted(); }
 void HostShellOutput() { ScriptShellOutput(); }
 bool HostShellMayTakeKey() { return ScriptShellMayTakeKey(); }
 
