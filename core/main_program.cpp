@@ -43,8 +43,7 @@ void ReturnToGraphics(bool blank) {
 }
 
 // Prints a fatal message on the text screen and echoes it, since the window closes.
-static int Fatal(const char* message, bool toTextScreen) {
-    if (toTextScreen) EnterTextScreen(0, 0);
+static int Fatal(const char* message) {
     PrintText(message, true);
     EchoTextScreen();
     return 1;
@@ -53,7 +52,7 @@ static int Fatal(const char* message, bool toTextScreen) {
 int RunPixmonger() {
     AllocateBuffers();
     ConfigurationStep(false);
-    if (!EnterGraphicsScreen()) return Fatal(kNoEgaMessage, false);
+    if (!EnterGraphicsScreen()) return Fatal(kNoEgaMessage);
     if (ed.errorCode != 0) ShowError(ed.errorCode);
     SetUpWindow();
     PrepareEmptyPage();
