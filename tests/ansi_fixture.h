@@ -26,19 +26,7 @@ protected:
         EditorTest::TearDown();
     }
 
-    void StartEditor(const std::string& keys = "", int tail = 5) {
-        StartTestMachine(keys, tail);
-        AllocateBuffers();
-        ed = EditorState{};
-        SetInitialValues(true);
-        ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
-        ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
-        EnterGraphicsScreen();
-        SetVideoMode(13);
-        SetLogicalScreen(640, 350);
-        FillBox(0, 0, 319, 349, 15);
-        TakeSnapshot();
-    }
+    void StartEditor(const std::string& keys = "", int tail = 5) { StartBlankPage(keys, tail); }
 
     // Keys for the next widget or command; the run fails with OutOfKeys past them.
     void Keys(const std::string& keys) { AddTestKeys(keys); }
@@ -93,6 +81,14 @@ inline void PutWordLE(std::string& s, int v) {
     s += char((v >> 8) & 0xFF);
 }
 
+// Plane p of the 8 pixels from x on row y, leftmost in bit 7; pixels past x2 are 0.
+inline int PlaneByte(int x, int x2, int y, int p) {
+    int byte = 0;
+    for (int bit = 0; bit < 8 && x + bit <= x2; bit++)
+        if ((TheMachine().vram[y][x + bit] >> p) & 1) byte |= 0x80 >> bit;
+    return byte;
+}
+
 // Bitmap image: w, h, then per row B bytes of each plane 0..3, leftmost pixel in bit 7.
 inline std::string BitmapOf(int x1, int y1, int x2, int y2) {
     int w = x2 - x1 + 1, h = y2 - y1 + 1, b = (w + 7) / 8;
@@ -101,14 +97,7 @@ inline std::string BitmapOf(int x1, int y1, int x2, int y2) {
     PutWordLE(s, h);
     for (int y = y1; y <= y2; y++)
         for (int p = 0; p < 4; p++)
-            for (int i = 0; i < b; i++) {
-                int byte = 0;
-                for (int bit = 0; bit < 8; bit++) {
-                    int x = x1 + 8 * i + bit;
-                    if (x <= x2 && ((TheMachine().vram[y][x] >> p) & 1)) byte |= 0x80 >> bit;
-                }
-                s += char(byte);
-            }
+            for (int i = 0; i < b; i++) s += char(PlaneByte(x1 + 8 * i, x2, y, p));
     return s;
 }
 
@@ -122,14 +111,7 @@ inline std::string PlanesOf(int x1, int y1, int x2, int y2) {
     s += char(0x0F);
     for (int p = 3; p >= 0; p--)
         for (int y = y1; y <= y2; y++)
-            for (int i = 0; i < b; i++) {
-                int byte = 0;
-                for (int bit = 0; bit < 8; bit++) {
-                    int x = x1 + 8 * i + bit;
-                    if (x <= x2 && ((TheMachine().vram[y][x] >> p) & 1)) byte |= 0x80 >> bit;
-                }
-                s += char(byte);
-            }
+            for (int i = 0; i < b; i++) s += char(PlaneByte(x1 + 8 * i, x2, y, p));
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/textscreen.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/support/test_host.h"
 
 struct ToolsTest : ::testing::Test {
@@ -17,21 +18,7 @@ struct ToolsTest : ::testing::Test {
     void TearDown() override { DisarmTrap(); }
 
     // Starts a fresh editor with a white page and the given keys to come.
-    void StartEditor(const std::string& keys = "")
-    {
-        StartTestMachine(keys, 5);
-        AllocateBuffers();
-        ed = EditorState{};
-        ed.cursorX = 159;
-        ed.cursorY = 100;
-        ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
-        ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
-        EnterGraphicsScreen();
-        SetVideoMode(13);
-        SetLogicalScreen(640, 350);
-        FillBox(0, 0, 319, 349, 15);
-        TakeSnapshot();
-    }
+    void StartEditor(const std::string& keys = "") { StartBlankPage(keys, 5); }
 
     // The page as it stands, to compare with later.
     static std::vector<uint8_t> Screen()

@@ -7,7 +7,9 @@
 #include <sstream>
 #include "core/commands.h"
 #include "core/editor_state.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/textscreen.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_host.h"
 
@@ -63,4 +65,18 @@ int EditorTest::Count(int x1, int y1, int x2, int y2, int colour) {
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++) n += Pixel(x, y) == colour;
     return n;
+}
+
+void StartBlankPage(const std::string& keys, int tail) {
+    StartTestMachine(keys, tail);
+    AllocateBuffers();
+    ed = EditorState{};
+    SetInitialValues(true);
+    ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
+    ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
+    EnterGraphicsScreen();
+    SetVideoMode(13);
+    SetLogicalScreen(640, 350);
+    FillBox(0, 0, 319, 349, 15);
+    TakeSnapshot();
 }
