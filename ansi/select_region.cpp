@@ -73,14 +73,25 @@ void CountRepeat(RegionKeys& keys, const std::string& key) {
     keys.lastKey = key;
 }
 
+// A fixed box keeps its size at every edge: pushed past one it slides back onto the
+// page whole (a box larger than the page stays cut to it).
+void KeepFixedBoxWhole(const RegionKeys& keys) {
+    if (!keys.fixed) return;
+    if (ed.selLeft < 0) ed.selLeft = 0;
+    if (ed.selLeft + keys.width > ed.pageRight) ed.selLeft = ClampLow(0, ed.pageRight - keys.width);
+    if (ed.selTop < 0) ed.selTop = 0;
+    if (ed.selTop + keys.height > ed.pageBottom) ed.selTop = ClampLow(0, ed.pageBottom - keys.height);
+    ed.selRight = ed.selLeft + keys.width;
+    ed.selBottom = ed.selTop + keys.height;
+}
+
 void MoveUp(const RegionKeys& keys) {
     if (ed.selTop >= 0) ed.selTop -= keys.step;
     if (ed.selBottom >= 0) ed.selBottom -= keys.step;
     if (keys.fixed) ed.selBottom = ed.selTop + keys.height;
+    KeepFixedBoxWhole(keys);
 }
 
-// As the fixed box goes down its top follows the bottom edge, so a step that passes
-// the page's last line leaves the box shorter until it moves up again.
 void MoveDown(const RegionKeys& keys) {
     if (ed.selTop < ed.pageBottom) ed.selTop += keys.step;
     if (ed.selBottom < ed.pageBottom) ed.selBottom += keys.step;
@@ -88,12 +99,14 @@ void MoveDown(const RegionKeys& keys) {
         ed.selTop = ClampHigh(ed.selTop, 349 - keys.height);
         ed.selTop = ed.selBottom - keys.height;
     }
+    KeepFixedBoxWhole(keys);
 }
 
 void MoveLeft(const RegionKeys& keys) {
     if (ed.selLeft >= 0) ed.selLeft -= keys.step;
     if (ed.selRight >= 0) ed.selRight -= keys.step;
     if (keys.fixed) ed.selRight = ed.selLeft + keys.width;
+    KeepFixedBoxWhole(keys);
 }
 
 void MoveRight(const RegionKeys& keys) {
@@ -103,6 +116,7 @@ void MoveRight(const RegionKeys& keys) {
         ed.selLeft = ClampHigh(ed.selLeft, 319 - keys.width);
         ed.selRight = ed.selLeft + keys.width;
     }
+    KeepFixedBoxWhole(keys);
 }
 
 // Moves the window over the page (first line 0 to 149) and shows it; held keys do not

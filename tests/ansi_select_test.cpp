@@ -85,7 +85,16 @@ TEST_F(SelectTest, FixedBoxOnlyMoves) {
         {"<Right*3><Down*2><Enter>", {3, 2, 34, 33}},
         {"c<Enter>", {159, 100, 190, 131}},
         {"<Right*40><Enter>", {190, 0, 221, 31}},
-        {"<Left><Enter>", {0, 0, 30, 31}},    // pushed against the edge it gets smaller
+        // Pushed against any edge of the page it keeps its size and stays put.
+        {"<Left><Enter>", {0, 0, 31, 31}},
+        {"<Up><Enter>", {0, 0, 31, 31}},
+        {"<Home*3><Enter>", {0, 0, 31, 31}},
+        {"<End*2><Enter>", {0, 2, 31, 33}},
+        {"<Right*3><Left*5><Enter>", {0, 0, 31, 31}},
+        {"<Down*3><Up*40><Enter>", {0, 0, 31, 31}},       // steps of 5 and 10 past the top
+        {"<Down*60><Enter>", {0, 318, 31, 349}},
+        {"<PgDn*60><Enter>", {288, 318, 319, 349}},
+        {"<Right*60><PgUp*5><Enter>", {288, 0, 319, 31}},
     };
     for (const Case& c : cases) {
         StartEditor();
@@ -94,6 +103,10 @@ TEST_F(SelectTest, FixedBoxOnlyMoves) {
     StartEditor();
     ed.cursorX = 310, ed.cursorY = 340;
     EXPECT_EQ(Mark("c<Right*3><Down*3><Enter>", -1, 31, 31), (Box{288, 318, 319, 349}));
+    // On a smaller page the box stops whole at the page's own edges.
+    StartEditor();
+    ed.pageRight = 99, ed.pageBottom = 49;
+    EXPECT_EQ(Mark("<PgDn*40><Enter>", -1, 31, 31), (Box{68, 18, 99, 49}));
 }
 
 TEST_F(SelectTest, ViewKeysScrollAndShowTheWindow) {
