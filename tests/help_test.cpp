@@ -209,6 +209,8 @@ struct ViewerCase {
     int top;
 };
 
+void PrintTo(const ViewerCase& c, std::ostream* os) { *os << c.keys; }
+
 class HelpViewerKeys : public HelpTest, public ::testing::WithParamInterface<ViewerCase> {};
 
 TEST_P(HelpViewerKeys, SetTheWindowPosition) {
