@@ -38,8 +38,8 @@ int AnsiColorCode(int colour);
 void SaveBitmap();                     // Selector item 1
 void SaveBitplane();                   // Selector item 2
 void LoadPicture();                    // L
-void SaveBackup();
-void LoadBackup();
+bool SaveBackup();                     // false (error code 8) when not written
+bool LoadBackup();                     // false (error code 8) when not read back
 
 // tools/
 void RegularShapes();                  // R
@@ -49,6 +49,10 @@ void StretchShape(int mode);
 void PaintFill();                      // P, *
 void FillManager();                    // F
 void PatternEditor();
+
+// help/
+void HelpMenu();                       // H, h, ?
+void HelpViewer(const std::string& firstKey);
 
 // status/
 void StatusBar();                      // draws the bar, sets clockText

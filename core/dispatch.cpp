@@ -49,6 +49,7 @@ void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
     case 'F': FillManager(); break;
+    case 'H': HelpMenu(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
     case 'L': LoadPicture(); break;
@@ -78,6 +79,7 @@ void DispatchCommand(const std::string& key) {
     if (std::isalpha(static_cast<unsigned char>(c))) LetterCommand(c);
     else if (c == '\r') NonDrawSwitch(true);
     else if (c == '*') PaintFill();
+    else if (c == '?') HelpMenu();
     else if (c == '+') ed.drawColor = ed.drawColor == 15 ? 0 : ed.drawColor + 1;
     else if (c == '-') ed.drawColor = ed.drawColor == 0 ? 15 : ed.drawColor - 1;
 }

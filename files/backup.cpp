@@ -8,14 +8,17 @@
 
 static const char* const kBackupName = "Bakup.PIC";
 
-void SaveBackup() {
+bool SaveBackup() {
     ArmTrap(8);
-    Trapped(SaveMemoryBlock(kBackupName, undoImage, 0, PlaneImageSize(15, 0, 0, 319, 349)));
+    long length = PlaneImageSize(15, 0, 0, 319, 349);
+    bool ok = Trapped(SaveMemoryBlock(kBackupName, undoImage, 0, length));
     DisarmTrap();
+    return ok;
 }
 
-void LoadBackup() {
+bool LoadBackup() {
     ArmTrap(8);
-    Trapped(LoadMemoryBlock(kBackupName, undoImage, 0));
+    bool ok = Trapped(LoadMemoryBlock(kBackupName, undoImage, 0));
     DisarmTrap();
+    return ok;
 }
