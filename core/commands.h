@@ -49,6 +49,9 @@ void StretchShape(int mode);
 void PaintFill();                      // P, *
 void FillManager();                    // F
 void PatternEditor();
+void BufferManager();                  // B
+void TextManager();                    // T
+void WriteText();                      // W; WriteText(channel, text) writes to a file
 
 // help/
 void HelpMenu();                       // H, h, ?

@@ -48,6 +48,7 @@ bool ExtendedCommand(char scan) {
 void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
+    case 'B': BufferManager(); break;
     case 'F': FillManager(); break;
     case 'H': HelpMenu(); break;
     case 'J': JumpFactors(); break;
@@ -60,8 +61,10 @@ void LetterCommand(char c) {
     case 'Q': Quit(); break;
     case 'R': RegularShapes(); break;
     case 'S': Selector(); break;
+    case 'T': TextManager(); break;
     case 'U': Undo(); break;
     case 'V': ViewStatus(); break;
+    case 'W': WriteText(); break;
     case 'X': NewXCoordinate(); break;
     case 'Y': NewYCoordinate(); break;
     }

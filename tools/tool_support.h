@@ -30,3 +30,8 @@ struct CurveShape {
 
 // Applies one key of the curve tool with the current step.
 void ApplyCurveKey(CurveShape& c, const std::string& key, int step);
+
+// The panel of a tool's second-level menu: a bevelled box from (20, 20) of the window
+// to column `right`, the n items at x 35, one menu line apart from line 30, for
+// ChooseItem(n, 29, 32).
+void SubMenu(const char* const items[], int n, int right);

@@ -16,6 +16,7 @@ constexpr long long kNoon = 12LL * 3600 * 1000;
 
 bool hasDisplay = true;
 bool closeRequested = false;
+void (*drawingWatch)() = nullptr;
 
 std::vector<ScriptStep> Parse(const std::string& text) {
     std::vector<ScriptStep> steps;
@@ -27,6 +28,7 @@ std::vector<ScriptStep> Parse(const std::string& text) {
 }  // namespace
 
 void HostTick(bool polled) {
+    if (!polled && drawingWatch) drawingWatch();
     if (polled && !ScriptPoll()) throw OutOfKeys{};
 }
 
@@ -46,6 +48,7 @@ void StartTestMachine(const std::string& text, int tail) {
     Randomize(0);
     hasDisplay = true;
     closeRequested = false;
+    drawingWatch = nullptr;
     KeyScript script;
     script.steps = Parse(text);
     StartScript(script, tail, kNoon);
@@ -58,3 +61,4 @@ long long TestClockMs() { return HostTimeOfDayMs(); }
 void SetTestClockMs(long long ms) { ScriptSetClockMs(ms); }
 void SetTestHasDisplay(bool has) { hasDisplay = has; }
 void RequestTestClose() { closeRequested = true; }
+void SetTestDrawingWatch(void (*watch)()) { drawingWatch = watch; }

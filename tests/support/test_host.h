@@ -20,3 +20,6 @@ void SetTestClockMs(long long ms);
 void SetTestHasDisplay(bool has);
 // The window's close button, pressed once (HostCloseAnswered takes it back).
 void RequestTestClose();
+// Called after every drawing operation while set (StartTestMachine clears it), so a
+// test can follow a cursor's flicker step by step.
+void SetTestDrawingWatch(void (*watch)());
