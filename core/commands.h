@@ -49,6 +49,7 @@ void StretchShape(int mode);
 void PaintFill();                      // P, *
 void FillManager();                    // F
 void PatternEditor();
+void ZoomIn();                         // Z
 
 // status/
 void StatusBar();                      // draws the bar, sets clockText

@@ -63,6 +63,7 @@ void LetterCommand(char c) {
     case 'V': ViewStatus(); break;
     case 'X': NewXCoordinate(); break;
     case 'Y': NewYCoordinate(); break;
+    case 'Z': ZoomIn(); break;
     }
 }
 
