@@ -51,6 +51,10 @@ void FillManager();                    // F
 void PatternEditor();
 void ZoomIn();                         // Z
 
+// backgrounds/
+void GenerateBackground();             // G
+int SchemeColor(int scheme);           // a colour of schemes 1-5; 0 for any other
+
 // status/
 void StatusBar();                      // draws the bar, sets clockText
 void FoolStep(int newX, int newY, int oldX, int oldY, int force);

@@ -49,6 +49,7 @@ void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
     case 'F': FillManager(); break;
+    case 'G': GenerateBackground(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
     case 'L': LoadPicture(); break;
