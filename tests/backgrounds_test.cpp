@@ -16,7 +16,10 @@ namespace {
 const char* const kRegion = "<Right*20><Down*20>";
 constexpr int kLeft = 40, kTop = 40, kRight = 118, kBottom = 190;
 
-std::string Repeat(const char* key, int n) { return n > 0 ? "<" + std::string(key) + "*" + std::to_string(n) + ">" : ""; }
+std::string Repeat(const char* key, int n)
+{
+    return n > 0 ? "<" + std::string(key) + "*" + std::to_string(n) + ">" : "";
+}
 
 // The dialog's keys: kind and scheme as menu items (100 = Esc), the count, the crystal
 // size, the colour of the single-colour scheme, the region's keys.

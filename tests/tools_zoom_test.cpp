@@ -2,6 +2,7 @@
 // views at their screen areas, the cursor cell's moves and wrap, the pans and their
 // clamps, the colour picker's place, Esc writing back and q keeping the page.
 #include <set>
+#include <tuple>
 #include <utility>
 #include "core/commands.h"
 #include "tests/tools_fixture.h"

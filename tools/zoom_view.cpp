@@ -20,8 +20,8 @@ void Frame(int x1, int y1, int x2, int y2) { BevelFrame(ed.menuBackColor + 8, 0,
 void PutOverview() { PutImage(kOverviewX - 1, kOverviewY - 1, workImage, kZoomOverview, kPutCopy); }
 void KeepOverview()
 {
-    CaptureImage(kOverviewX - 1, kOverviewY - 1, kOverviewX + kContextSize, kOverviewY + kContextSize,
-                 workImage, kZoomOverview);
+    CaptureImage(kOverviewX - 1, kOverviewY - 1, kOverviewX + kContextSize,
+                 kOverviewY + kContextSize, workImage, kZoomOverview);
 }
 
 void FillCell(int i, int j, int colour)
@@ -54,7 +54,8 @@ void SetUpZoomViews(const ZoomView& z)
     Frame(412, 157, 567, 312);
     RestorePage();
     for (int i = 1; i <= kBlockSize; i++)
-        for (int j = 1; j <= kBlockSize; j++) FillCell(i, j, GetPixel(ed.selLeft + i, ed.selTop + j));
+        for (int j = 1; j <= kBlockSize; j++)
+            FillCell(i, j, GetPixel(ed.selLeft + i, ed.selTop + j));
 }
 
 void FlashZoomCursor(const ZoomView& z)
