@@ -52,6 +52,11 @@ void PatternEditor();
 void BufferManager();                  // B
 void TextManager();                    // T
 void WriteText();                      // W; WriteText(channel, text) writes to a file
+void ZoomIn();                         // Z
+
+// backgrounds/
+void GenerateBackground();             // G
+int SchemeColor(int scheme);           // a colour of schemes 1-5; 0 for any other
 
 // help/
 void HelpMenu();                       // H, h, ?

@@ -50,6 +50,7 @@ void LetterCommand(char c) {
     case 'A': AdjustableShapes(); break;
     case 'B': BufferManager(); break;
     case 'F': FillManager(); break;
+    case 'G': GenerateBackground(); break;
     case 'H': HelpMenu(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
@@ -67,6 +68,7 @@ void LetterCommand(char c) {
     case 'W': WriteText(); break;
     case 'X': NewXCoordinate(); break;
     case 'Y': NewYCoordinate(); break;
+    case 'Z': ZoomIn(); break;
     }
 }
 
