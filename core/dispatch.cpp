@@ -48,7 +48,9 @@ bool ExtendedCommand(char scan) {
 void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
+    case 'E': TroubleshootingPages(); break;
     case 'F': FillManager(); break;
+    case 'I': HistoryPages(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
     case 'L': LoadPicture(); break;
