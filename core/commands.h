@@ -67,3 +67,16 @@ void StatusBar();                      // draws the bar, sets clockText
 void FoolStep(int newX, int newY, int oldX, int oldY, int force);
 void RemoveFool();
 void ToggleFool();                     // D
+
+// help/: troubleshooting, history and exit screens
+void TroubleshootingPages();           // E
+void HistoryPages();                   // I
+void ExitScreen();                     // the last screen, on the text screen
+
+// title/
+// The title picture and the logo, then the empty page; false when the program must end
+// (its message stands on the text screen).
+bool ShowTitle();
+void RunLogo();
+void ResetLogo();
+void LogoKeys();

@@ -49,9 +49,11 @@ void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
     case 'B': BufferManager(); break;
+    case 'E': TroubleshootingPages(); break;
     case 'F': FillManager(); break;
     case 'G': GenerateBackground(); break;
     case 'H': HelpMenu(); break;
+    case 'I': HistoryPages(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
     case 'L': LoadPicture(); break;

@@ -58,9 +58,10 @@ void BlankDisplay(int flag) {
     DisplayChanged();
 }
 
-// Waits n frames of 16 2/3 ms; a wait never runs past midnight, where the clock wraps.
+// Waits n refreshes of the display: the window's own frames where it has them,
+// otherwise n frames of 16 2/3 ms; a wait never runs past midnight, where the clock wraps.
 void WaitRetrace(int n) {
-    if (n <= 0) return;
+    if (n <= 0 || HostWaitFrames(n)) return;
     long long target = HostTimeOfDayMs() + (n * 1000LL + 59) / 60;
     HostWaitUntil(target < kDayMs ? target : kDayMs - 1);
 }

@@ -15,6 +15,10 @@ long long HostTimeOfDayMs();
 // of the day ms may pass 86400000: that is the moment as long after midnight.
 void HostWaitUntil(long long ms);
 
+// Waits for the next n frames that the display presents and answers true; false when
+// the host has no frames of its own, and the wait runs on the clock instead.
+bool HostWaitFrames(int n);
+
 // True when the display can show EGA graphics.
 bool HostHasDisplay();
 

@@ -39,7 +39,7 @@ TEST_F(ConfigTest, SettingLinesFollowTheirRules) {
                    Case{"HITE 50", &EditorState::pageBottom, 2},
                    Case{"HITE=", &EditorState::pageBottom, 2}}) {
         WriteConfig(std::string(c.line) + "\r\n");
-        Run("");
+        Run("<Esc>");
         EXPECT_EQ(ed.*c.field, c.value) << c.line;
     }
 }
@@ -50,7 +50,7 @@ TEST_F(ConfigTest, JunkAndBinaryLinesAreSkipped) {
     junk += std::string(5000, 'H') + "\n";
     junk += "DRAWINGCOLOR=9\rHITE=200\n";
     WriteFile("PXM3.CFG", DefaultConfigText() + junk);
-    Run("");
+    Run("<Esc>");
     EXPECT_EQ(ed.pageRight, 319);
     EXPECT_EQ(ed.drawColor, 9);
     EXPECT_EQ(ed.pageBottom, 199);
@@ -58,7 +58,7 @@ TEST_F(ConfigTest, JunkAndBinaryLinesAreSkipped) {
 
 TEST_F(ConfigTest, DefaultFileGivesTheFactorySettings) {
     WriteConfig();
-    Run("");
+    Run("<Esc>");
     EXPECT_EQ(ed.pageColor, 15);
     EXPECT_EQ(ed.tagOn, -1);
     EXPECT_EQ(ed.statusBarOn, 0);
@@ -70,7 +70,7 @@ TEST_F(ConfigTest, DefaultFileGivesTheFactorySettings) {
 }
 
 TEST_F(ConfigTest, MissingFileAnsweredNoRunsOnTheInitialValues) {
-    Run("n");
+    Run("n<Esc>");
     EXPECT_FALSE(HasFile("pxm3.cfg"));
     EXPECT_EQ(ed.tagOn, 0);
     EXPECT_EQ(ed.cursorX, 159);
@@ -102,13 +102,13 @@ TEST_F(ConfigTest, EmptyFileIsDeletedAndTheQuestionAsked) {
 
 TEST_F(ConfigTest, FileNameIsFoundWithoutRegardToCase) {
     WriteFile("pxm3.cfg", DefaultConfigText() + "DRAWINGCOLOR=5\r\n");
-    Run("");
+    Run("<Esc>");
     EXPECT_EQ(ed.drawColor, 5);
 }
 
 TEST_F(ConfigTest, ModifyWithAllDefaultsWritesTheFactoryFile) {
     WriteConfig("SCREENCOLOR=2\r\nDRAWINGCOLOR=3\r\n");
-    Run("My<Enter*9>x");
+    Run("<Esc>My<Enter*9>x");
     EXPECT_EQ(ReadFile("PXM3.CFG"), DefaultConfigText());
     EXPECT_EQ(ed.pageColor, 2);      // in force until K
     EXPECT_EQ(ed.drawColor, 3);
@@ -117,7 +117,7 @@ TEST_F(ConfigTest, ModifyWithAllDefaultsWritesTheFactoryFile) {
 
 TEST_F(ConfigTest, ModifyWritesTypedValuesInColumns) {
     WriteConfig();
-    Run("M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>x");
+    Run("<Esc>M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>x");
     std::string file = ReadFile("PXM3.CFG");
     EXPECT_NE(file.find("SCREENCOLOR=7                   'Starting Bacground Color\r\n"),
               std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(ConfigTest, ModifyWritesTypedValuesInColumns) {
     EXPECT_NE(file.find("WIDTH=100                       'Screen Width iz 320\r\n"),
               std::string::npos);
     // Kill Pikcher then starts from the new file.
-    Run("M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>xKy");
+    Run("<Esc>M" "y" "7<Enter>3<Enter>12<Enter><Enter><Enter>1<Enter>0<Enter>100<Enter>50<Enter>xKy");
     EXPECT_EQ(ed.pageColor, 7);
     EXPECT_EQ(ed.cursorStyle, 3);
     EXPECT_EQ(ed.drawColor, 12);
@@ -140,14 +140,14 @@ TEST_F(ConfigTest, ModifyWritesTypedValuesInColumns) {
 TEST_F(ConfigTest, ModifyAnsweredNoChangesNothing) {
     WriteConfig("DRAWINGCOLOR=3\r\n");
     std::string before = ReadFile("PXM3.CFG");
-    Run("Mn");
+    Run("<Esc>Mn");
     EXPECT_EQ(ReadFile("PXM3.CFG"), before);
     EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);
 }
 
 TEST_F(ConfigTest, KillWithTheFileGoneAsksOnTheGraphicsPage) {
     WriteConfig("DRAWINGCOLOR=5\r\n");
-    Run("");
+    Run("<Esc>");
     std::filesystem::remove(dir + "/PXM3.CFG");
     StartTestMachine("y", 0);
     EXPECT_THROW(KillPicture(), OutOfKeys);   // waiting at the question

@@ -21,7 +21,7 @@ TEST_F(DrawingLoopTest, ArrowsDrawInTheDrawingColour) {
 
 TEST_F(DrawingLoopTest, DiagonalKeysMoveByBothJumps) {
     WriteConfig();
-    Run("<Home><PgUp><PgDn><End>");
+    Run("<Esc><Home><PgUp><PgDn><End>");
     EXPECT_EQ(ed.cursorX, 159);
     EXPECT_EQ(ed.cursorY, 100);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{158, 99}, {159, 98}, {160, 99}})
@@ -31,17 +31,17 @@ TEST_F(DrawingLoopTest, DiagonalKeysMoveByBothJumps) {
 TEST_F(DrawingLoopTest, CursorWrapsToTheOppositeEdge) {
     WriteConfig();
     // Jump 10 in X, cursor to 315, Right wraps to 0; X 5 and Left wraps to 319.
-    Run("J<Enter>10<Enter>X315<Enter><Right>");
+    Run("<Esc>J<Enter>10<Enter>X315<Enter><Right>");
     EXPECT_EQ(ed.cursorX, 0);
-    Run("J<Enter>10<Enter>X5<Enter><Left>");
+    Run("<Esc>J<Enter>10<Enter>X5<Enter><Left>");
     EXPECT_EQ(ed.cursorX, 319);
-    Run("Y0<Enter><Up>");
+    Run("<Esc>Y0<Enter><Up>");
     EXPECT_EQ(ed.cursorY, 349);
 }
 
 TEST_F(DrawingLoopTest, SmallPageKeepsEverythingBesideItBlack) {
     WriteConfig("WIDTH=100\r\nHITE=50\r\n");
-    Run("<Right*60><Down*40>+<Left*30>");
+    Run("<Esc><Right*60><Down*40>+<Left*30>");
     EXPECT_EQ(ed.pageRight, 99);
     EXPECT_EQ(ed.pageBottom, 49);
     EXPECT_EQ(Count(100, 0, 639, 349, 0), 540 * 350);
@@ -51,7 +51,7 @@ TEST_F(DrawingLoopTest, SmallPageKeepsEverythingBesideItBlack) {
 
 TEST_F(DrawingLoopTest, SmallPageStartsWithTheCursorAtItsCentre) {
     WriteConfig("WIDTH=100\r\nHITE=50\r\n");
-    Run("");
+    Run("<Esc>");
     EXPECT_EQ(ed.cursorX, 49);
     EXPECT_EQ(ed.cursorY, 24);
 }
@@ -62,7 +62,7 @@ TEST_F(DrawingLoopTest, ScrollKeysStopAtTheEndsOfThePage) {
     for (Case c : {Case{"<]*9>", 135}, Case{"<]*10>", 149}, Case{"<]*10>>", 149},
                    Case{"<]*10>[", 134}, Case{"<]*10><[*11>", 0}, Case{"<lt>", 0},
                    Case{">>><lt>", 2}, Case{"<]*10><lt><lt>", 147}}) {
-        Run(c.keys);
+        Run(std::string("<Esc>") + c.keys);
         EXPECT_EQ(ed.viewTop, c.viewTop) << c.keys;
         EXPECT_EQ(TheMachine().displayStartY, c.viewTop) << c.keys;
     }
@@ -70,7 +70,7 @@ TEST_F(DrawingLoopTest, ScrollKeysStopAtTheEndsOfThePage) {
 
 TEST_F(DrawingLoopTest, NonDrawModeLeavesThePageUnchanged) {
     WriteConfig();
-    Run("N<Right*20><Down*5>N");
+    Run("<Esc>N<Right*20><Down*5>N");
     EXPECT_EQ(ed.nonDrawMode, 0);
     EXPECT_EQ(ed.cursorX, 179);
     EXPECT_EQ(ed.cursorY, 105);
@@ -82,40 +82,40 @@ TEST_F(DrawingLoopTest, NonDrawModeLeavesThePageUnchanged) {
 
 TEST_F(DrawingLoopTest, NonDrawModeMovesOnePixelWhateverTheJump) {
     WriteConfig();
-    Run("J<Enter>10<Enter><Ins><Right><Right>");
+    Run("<Esc>J<Enter>10<Enter><Ins><Right><Right>");
     EXPECT_EQ(ed.nonDrawMode, -1);
     EXPECT_EQ(ed.cursorX, 161);
 }
 
 TEST_F(DrawingLoopTest, EnterOnlyEndsNonDrawMode) {
     WriteConfig();
-    Run("<Enter>");
+    Run("<Esc><Enter>");
     EXPECT_EQ(ed.nonDrawMode, 0);
-    Run("N<Enter>");
+    Run("<Esc>N<Enter>");
     EXPECT_EQ(ed.nonDrawMode, 0);
-    Run("<Ins>");
+    Run("<Esc><Ins>");
     EXPECT_EQ(ed.nonDrawMode, -1);
 }
 
 TEST_F(DrawingLoopTest, UndoPutsBackThePageBeforeTheLastCommandKey) {
     WriteConfig();
     // The drawing after "1" is gone; the cursor paints its pixel again at 169.
-    Run("<Right*5>1<Right*5>U");
+    Run("<Esc><Right*5>1<Right*5>U");
     EXPECT_EQ(Count(0, 0, 319, 349, 0), 7);
     EXPECT_EQ(Count(165, 100, 168, 100, 0), 0);
-    Run("<Right*5>1<Right*5>UU");
+    Run("<Esc><Right*5>1<Right*5>UU");
     EXPECT_EQ(Count(0, 0, 319, 349, 0), 7);
     // U takes no snapshot: the one taken at "1" stays available.
-    Run("1<Right*5>U<Right*5>u");
+    Run("<Esc>1<Right*5>U<Right*5>u");
     EXPECT_EQ(Count(0, 0, 319, 349, 0), 2);
 }
 
 TEST_F(DrawingLoopTest, QuitAnsweredYesEndsTheProgram) {
     WriteConfig();
-    EXPECT_EQ(Run("QY"), 0);
-    EXPECT_EQ(Run("N<Right>qy"), 0);
-    EXPECT_EQ(Run("Q1xZ"), -1);                    // other keys keep it waiting
-    EXPECT_EQ(Run("Q1N<Right>"), -1);
+    EXPECT_EQ(Run("<Esc>QY"), 0);
+    EXPECT_EQ(Run("<Esc>N<Right>qy"), 0);
+    EXPECT_EQ(Run("<Esc>Q1xZ"), -1);                    // other keys keep it waiting
+    EXPECT_EQ(Run("<Esc>Q1N<Right>"), -1);
     EXPECT_EQ(ed.quitRequested, 0);
     EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);        // the question is gone
 }
@@ -139,7 +139,7 @@ TEST_F(DrawingLoopTest, CloseButtonAsksKwitAtTheNextIdlePass) {
 
 TEST_F(DrawingLoopTest, TargetCursorLeavesOnlyItsCentrePixel) {
     WriteConfig("CURSORSTYLE=2\r\n");
-    Run("<Right*20><idle 30>");
+    Run("<Esc><Right*20><idle 30>");
     EXPECT_EQ(ed.cursorStyle, 2);
     EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350 - 21);
     EXPECT_EQ(Count(159, 100, 179, 100, 0), 21);
@@ -147,7 +147,7 @@ TEST_F(DrawingLoopTest, TargetCursorLeavesOnlyItsCentrePixel) {
 
 TEST_F(DrawingLoopTest, TargetCursorInNonDrawModeLeavesNothing) {
     WriteConfig("CURSORSTYLE=2\r\n");
-    Run("N<Left*20><idle 30>");
+    Run("<Esc>N<Left*20><idle 30>");
     EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350 - 1);
 }
 

@@ -19,7 +19,7 @@ TEST(HeadlessFoundation, ArrowsDrawAndTheStateDumpFollows) {
 
 TEST(HeadlessFoundation, WindowShowsThePageFromViewTop) {
     // A black line on page row 120, then the window scrolled down by 100 lines.
-    HeadlessRun r = RunHeadless("Y120<Enter><Right*10><]*6><lt><lt><lt><lt><lt><lt><lt><lt><lt><lt>",
+    HeadlessRun r = RunHeadless("<Esc>Y120<Enter><Right*10><]*6><lt><lt><lt><lt><lt><lt><lt><lt><lt><lt>",
                                 {{"PXM3.CFG", DefaultConfigText()}});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.StateNumber("viewTop"), 80);
@@ -31,7 +31,7 @@ TEST(HeadlessFoundation, WindowShowsThePageFromViewTop) {
 }
 
 TEST(HeadlessFoundation, QuitEndsTheRunWithStatusZero) {
-    HeadlessRun r = RunHeadless("QnQy<Right*5>", {{"PXM3.CFG", DefaultConfigText()}});
+    HeadlessRun r = RunHeadless("<Esc>QnQy<Right*5>", {{"PXM3.CFG", DefaultConfigText()}});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.StateNumber("quitRequested"), -1);
     EXPECT_EQ(r.StateNumber("cursorX"), 159);    // the keys after Y were never read

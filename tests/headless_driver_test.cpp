@@ -9,7 +9,7 @@ namespace {
 const char* const kStatusBarOn = "STATUSBAR=1\r\n";
 
 TEST(HeadlessDriver, StateHasEveryFieldAsJson) {
-    HeadlessRun run = RunHeadless("n");   // no PXM3.CFG: answer the question with N
+    HeadlessRun run = RunHeadless("n<Esc>");   // no PXM3.CFG: N to the question, Esc ends the title
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const char* numbers[] = {
         "cursorX", "cursorY", "drawColor", "pageColor", "menuTextColor", "menuBackColor",
@@ -37,7 +37,7 @@ TEST(HeadlessDriver, StateHasEveryFieldAsJson) {
 }
 
 TEST(HeadlessDriver, DumpsAreP6InTheEgaPaletteAndTextInUtf8) {
-    HeadlessRun run = RunHeadless("n");
+    HeadlessRun run = RunHeadless("n<Esc>");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::string screen = run.ReadFile("../screen.ppm");
     EXPECT_EQ(screen.substr(0, 15), "P6\n640 350\n255\n");
@@ -67,10 +67,10 @@ TEST(HeadlessDriver, WithoutKeysTheRunEndsAtTheQuestion) {
 }
 
 TEST(HeadlessDriver, TheProgramMayEndBeforeTheScript) {
-    HeadlessRun run = RunHeadless("nqy<Right*20>zzz");
+    HeadlessRun run = RunHeadless("n<Esc>qy<Right*20>zzz");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.StateNumber("quitRequested"), -1);
-    EXPECT_EQ(run.StateNumber("videoMode"), 3);
+    EXPECT_EQ(run.StateNumber("videoMode"), 2);   // the exit screen's text mode
     EXPECT_EQ(run.StateNumber("cursorX"), 159);   // the arrows were never read
     EXPECT_EQ(run.windowWidth, 640);              // text shown with the 8 x 16 font
     EXPECT_EQ(run.windowHeight, 400);
@@ -104,23 +104,23 @@ TEST(HeadlessDriver, BadOptionsAreRefused) {
 }
 
 TEST(HeadlessDriver, TheClockStartsAtTimeAndMovesAMillisecondAPoll) {
-    // The status bar shows the clock: at 23:59:59 it still reads so after the default
-    // tail of one poll; 1500 empty polls take it past midnight.
-    HeadlessRun first = RunHeadless("", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59");
+    // The status bar shows the clock: at 23:59:59 it still reads so after the title's
+    // first frame and the default tail of one poll; 1500 empty polls take it past midnight.
+    HeadlessRun first = RunHeadless("<Esc>", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_EQ(first.StateNumber("statusBarOn"), -1);
     EXPECT_EQ(first.StateString("clockText"), "23:59:59");
     HeadlessRun later =
-        RunHeadless("", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59 --tail 1500");
+        RunHeadless("<Esc>", {{"PXM3.CFG", kStatusBarOn}}, "--time 23:59:59 --tail 1500");
     EXPECT_EQ(later.StateString("clockText"), "00:00:00");
-    HeadlessRun idle = RunHeadless("<idle 1500>", {{"PXM3.CFG", kStatusBarOn}},
+    HeadlessRun idle = RunHeadless("<Esc><idle 1500>", {{"PXM3.CFG", kStatusBarOn}},
                                    "--time=23:59:59");
     EXPECT_EQ(idle.StateString("clockText"), "00:00:00");
 }
 
 TEST(HeadlessDriver, RunsAreRepeatable) {
-    HeadlessRun a = RunHeadless("n<Right*5>+<Down*3>", {}, "--time 07:08:09");
-    HeadlessRun b = RunHeadless("n<Right*5>+<Down*3>", {}, "--time 07:08:09");
+    HeadlessRun a = RunHeadless("n<Esc><Right*5>+<Down*3>", {}, "--time 07:08:09");
+    HeadlessRun b = RunHeadless("n<Esc><Right*5>+<Down*3>", {}, "--time 07:08:09");
     ASSERT_EQ(a.exitCode, 0) << a.output;
     EXPECT_EQ(a.state, b.state);
     EXPECT_EQ(a.screen, b.screen);
@@ -132,7 +132,7 @@ TEST(HeadlessDriver, RunsAreRepeatable) {
 TEST(HeadlessDriver, FillPatternIsLowerCaseHex) {
     // Pattern editor: one row, colour 15 painted into columns 1 and 3: 0xA0 in all planes.
     HeadlessRun run =
-        RunHeadless("nf<Down*3><Enter>1<Enter>c<Right*3><Down*3><Enter><Enter><Right*2><Enter><Esc>",
+        RunHeadless("n<Esc>f<Down*3><Enter>1<Enter>c<Right*3><Down*3><Enter><Enter><Right*2><Enter><Esc>",
                     {}, "--tail 3");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.StateString("fillPattern"), "a0a0a0a0");

@@ -337,11 +337,11 @@ TEST_F(HelpTest, AnUnwritableBackupKeepsTheUndoImageInMemory) {
     EXPECT_EQ(diffs, 0);
 }
 
-// The whole program: H, h and ? open the menu; after the help the page and U are as
-// they would be without it.
+// The whole program (Esc first ends the title): H, h and ? open the menu; after the
+// help the page and U are as they would be without it.
 TEST(HelpProgram, KeysOpenTheMenu) {
     for (const char* key : {"H", "h", "?"}) {
-        HeadlessRun run = RunHeadless(key, {{"PXM3.CFG", DefaultConfigText()}});
+        HeadlessRun run = RunHeadless(std::string("<Esc>") + key, {{"PXM3.CFG", DefaultConfigText()}});
         EXPECT_NE(run.text.find("Help Menyew"), std::string::npos) << key;
         EXPECT_EQ(run.StateNumber("videoMode"), 3) << key;
     }
@@ -349,7 +349,7 @@ TEST(HelpProgram, KeysOpenTheMenu) {
 
 TEST(HelpProgram, ThePictureAndUndoComeBackAfterTheHelp) {
     const std::map<std::string, std::string> cfg = {{"PXM3.CFG", DefaultConfigText()}};
-    const std::string drawing = "<Right*30><Down*20>]]+<Left*9>";
+    const std::string drawing = "<Esc><Right*30><Down*20>]]+<Left*9>";
     HeadlessRun helped = RunHeadless(drawing + "Hs<PgDn><Esc>z<End><Esc><Esc><Up*5>U", cfg);
     HeadlessRun plain = RunHeadless(drawing + "1<Up*5>U", cfg);
     EXPECT_EQ(helped.screen, plain.screen);
@@ -360,7 +360,7 @@ TEST(HelpProgram, ThePictureAndUndoComeBackAfterTheHelp) {
 }
 
 TEST(HelpProgram, TheViewerShowsTheSectionOfTheKey) {
-    HeadlessRun run = RunHeadless("Hs", {{"PXM3.CFG", DefaultConfigText()}});
+    HeadlessRun run = RunHeadless("<Esc>Hs", {{"PXM3.CFG", DefaultConfigText()}});
     std::string header = kHeaders[18].text;
     EXPECT_NE(run.text.find("\n" + header), std::string::npos) << run.text;
 }

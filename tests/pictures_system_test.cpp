@@ -1,5 +1,5 @@
 // The system's picture files: the exchange of their two stored blocks, reading and
-// writing them, and the title picture kept in assets/data as the generator makes it.
+// writing them, and the title picture that the build draws with its generator.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kTitleFile = std::string(SOURCE_DIR) + "/assets/data/PXM3.PIC";
+const std::string kTitleFile = TITLE_PICTURE_FILE;
 
 std::string ReadPath(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -91,16 +91,21 @@ TEST_F(SystemPictureTest, TheTitlePictureFitsTheTitleBufferAndShowsAPicture) {
     std::set<int> colours;
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++) colours.insert(At(x, y));
-    EXPECT_GE(colours.size(), 10u);
+    EXPECT_EQ(colours.size(), 16u);
+    // The logo turns at (200, 20)-(319, 177) in colour 0: the picture keeps it light.
+    int light = 0;
+    for (int y = 20; y <= 177; y++)
+        for (int x = 200; x <= 319; x++) light += At(x, y) == 7 || At(x, y) == 15;
+    EXPECT_EQ(light, 120 * 158);
 }
 
-TEST_F(SystemPictureTest, TheGeneratorMakesTheTitlePictureAsKept) {
+TEST_F(SystemPictureTest, TheGeneratorMakesTheTitlePictureOfTheBuild) {
     StartEditor();
     std::string command = std::string(MAKE_PICTURES_BIN) + " " + dir;
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile("PXM3.PIC") ==
                 ReadPath(kTitleFile))
-        << "run make_pictures assets/data after changing the drawing";
+        << "the generator draws a different picture on each run";
 }
 
 }  // namespace

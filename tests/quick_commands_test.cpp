@@ -11,14 +11,14 @@ class QuickCommandTest : public EditorTest {};
 
 TEST_F(QuickCommandTest, JumpFactorsAreClampedAndEscChangesNothing) {
     WriteConfig();
-    Run("J<Down><Enter>0<Enter>");
+    Run("<Esc>J<Down><Enter>0<Enter>");
     EXPECT_EQ(ed.jumpY, 1);
-    Run("J<Down><Enter>77<Enter>");
+    Run("<Esc>J<Down><Enter>77<Enter>");
     EXPECT_EQ(ed.jumpY, 50);
-    Run("J<Enter>7<Enter><Right>");
+    Run("<Esc>J<Enter>7<Enter><Right>");
     EXPECT_EQ(ed.jumpX, 7);
     EXPECT_EQ(ed.cursorX, 166);
-    Run("J<Esc>");
+    Run("<Esc>J<Esc>");
     EXPECT_EQ(ed.jumpX, 1);
     EXPECT_EQ(ed.jumpY, 1);
     EXPECT_EQ(Count(0, 0, 319, 349, 4), 0);
@@ -27,13 +27,13 @@ TEST_F(QuickCommandTest, JumpFactorsAreClampedAndEscChangesNothing) {
 TEST_F(QuickCommandTest, CoordinatesAreClampedToThePage) {
     WriteConfig("WIDTH=100\r\n");
     // The prompt takes as many digits as its maximum has: "150" reads as 15.
-    Run("X150<Enter>");
+    Run("<Esc>X150<Enter>");
     EXPECT_EQ(ed.cursorX, 15);
-    Run("X999<Enter>");
+    Run("<Esc>X999<Enter>");
     EXPECT_EQ(ed.cursorX, 99);
-    Run("Y<Enter>");
+    Run("<Esc>Y<Enter>");
     EXPECT_EQ(ed.cursorY, 100);
-    Run("Y999<Enter>");
+    Run("<Esc>Y999<Enter>");
     EXPECT_EQ(ed.cursorY, 349);
 }
 
@@ -49,7 +49,7 @@ static bool TextShown(const std::string& text, int x, int y) {
 
 TEST_F(QuickCommandTest, ViewStatusNamesColoursAndRule) {
     WriteConfig();
-    Run("<Right*3>");
+    Run("<Esc><Right*3>");
     ed.fillRule = 2;
     ed.textForeColor = 14;
     ed.viewTop = 0;
@@ -74,14 +74,14 @@ TEST_F(QuickCommandTest, NamesOfColoursAndRules) {
 
 TEST_F(QuickCommandTest, KillAnsweredNoKeepsPictureAndSettings) {
     WriteConfig();
-    Run("J<Enter>5<Enter><Right*3>Kn");
+    Run("<Esc>J<Enter>5<Enter><Right*3>Kn");
     EXPECT_EQ(ed.jumpX, 5);
     EXPECT_EQ(Count(0, 0, 319, 349, 0), 4);
 }
 
 TEST_F(QuickCommandTest, KillAnsweredYesStartsAfresh) {
     WriteConfig("DRAWINGCOLOR=12\r\n");
-    Run("J<Enter>5<Enter>-<F1><Right*3>KyU");
+    Run("<Esc>J<Enter>5<Enter>-<F1><Right*3>KyU");
     EXPECT_EQ(ed.jumpX, 1);
     EXPECT_EQ(ed.drawColor, 12);
     EXPECT_EQ(ed.statusBarOn, 0);
@@ -94,7 +94,7 @@ TEST_F(QuickCommandTest, KillAnsweredYesStartsAfresh) {
 
 TEST_F(QuickCommandTest, KillKeepsTheTagWhenTheFileDoesNotNameIt) {
     WriteConfig();
-    Run("");
+    Run("<Esc>");
     std::string file = ReadFile("PXM3.CFG");
     file.erase(file.find("PIXMONGERTAG"), file.find("WIDTH") - file.find("PIXMONGERTAG"));
     WriteFile("PXM3.CFG", file);

@@ -286,10 +286,10 @@ protected:
 };
 
 TEST_F(ShellCommandTest, TheShellRunsOnTheTextScreenAndExitBringsThePageBack) {
-    Run("<Right*5><Down*3>");
+    Run("<Esc><Right*5><Down*3>");
     std::vector<uint8_t> drawn = PageArea();
 
-    Run("<Right*5><Down*3>oecho hello<Enter>");
+    Run("<Esc><Right*5><Down*3>oecho hello<Enter>");
     std::vector<std::string> lines = PageLines();
     EXPECT_EQ(TheMachine().videoMode, kModeText80);
     EXPECT_EQ(lines[0], "Type 'EXIT' to retern") << Joined(lines);
@@ -297,7 +297,7 @@ TEST_F(ShellCommandTest, TheShellRunsOnTheTextScreenAndExitBringsThePageBack) {
     EXPECT_EQ(lines[2], "hello");
 
     ed.viewTop = 0;
-    Run("<Right*5><Down*3>]Oecho hello<Enter>EXIT<Enter>");
+    Run("<Esc><Right*5><Down*3>]Oecho hello<Enter>EXIT<Enter>");
     EXPECT_EQ(TheMachine().videoMode, kModeGraphicsWindow);
     EXPECT_EQ(TheMachine().displayStartY, 15);
     EXPECT_EQ(ed.errorCode, 0);
@@ -307,13 +307,13 @@ TEST_F(ShellCommandTest, TheShellRunsOnTheTextScreenAndExitBringsThePageBack) {
 
 TEST_F(ShellCommandTest, AShellThatCanNotStartShowsTheMemoryError) {
     env.Set("SHELL", "/nonexistent/shell");
-    Run("<Right*5>");
+    Run("<Esc><Right*5>");
     std::vector<uint8_t> drawn = PageArea();
-    Run("<Right*5>O");
+    Run("<Esc><Right*5>O");
     EXPECT_EQ(TheMachine().videoMode, kModeGraphicsWindow);
     EXPECT_EQ(menuLines[1].substr(0, 23), "Error: Not enuff Memory");
     EXPECT_FALSE(PageArea() == drawn);   // the box is on the page
-    Run("<Right*5>O<Esc>");
+    Run("<Esc><Right*5>O<Esc>");
     EXPECT_EQ(ed.errorCode, 0);
     EXPECT_TRUE(PageArea() == drawn);
 }
@@ -323,7 +323,7 @@ TEST_F(ShellCommandTest, AShellThatCanNotStartShowsTheMemoryError) {
 class ShellRunTest : public ShellTest {};
 
 TEST_F(ShellRunTest, ARunThatEndsInTheShellDumpsItsScreen) {
-    HeadlessRun run = RunHeadless("Oecho hello<Enter>", {{"PXM3.CFG", DefaultConfigText()}});
+    HeadlessRun run = RunHeadless("<Esc>Oecho hello<Enter>", {{"PXM3.CFG", DefaultConfigText()}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.StateNumber("videoMode"), kModeText80);
     std::istringstream text(run.text);
@@ -341,8 +341,8 @@ TEST_F(ShellRunTest, ARunThatEndsInTheShellDumpsItsScreen) {
 
 TEST_F(ShellRunTest, AfterExitTheEditorDrawsOnThePageAsBefore) {
     std::map<std::string, std::string> files = {{"PXM3.CFG", DefaultConfigText()}};
-    HeadlessRun plain = RunHeadless("<Right*5><Down*4>", files);
-    HeadlessRun shell = RunHeadless("<Right*5>Oecho hello<Enter>EXIT<Enter><Down*4>", files);
+    HeadlessRun plain = RunHeadless("<Esc><Right*5><Down*4>", files);
+    HeadlessRun shell = RunHeadless("<Esc><Right*5>Oecho hello<Enter>EXIT<Enter><Down*4>", files);
     ASSERT_EQ(shell.exitCode, 0) << shell.output;
     EXPECT_EQ(shell.StateNumber("videoMode"), kModeGraphicsWindow);
     EXPECT_EQ(shell.StateNumber("errorCode"), 0);

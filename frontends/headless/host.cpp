@@ -15,6 +15,7 @@ void HostTick(bool polled) {
 
 long long HostTimeOfDayMs() { return ScriptTimeOfDayMs(); }
 void HostWaitUntil(long long ms) { ScriptWaitUntil(ms); }
+bool HostWaitFrames(int) { return false; }
 bool HostHasDisplay() { return true; }
 bool HostCloseRequested() { return false; }
 void HostCloseAnswered() {}

@@ -35,6 +35,7 @@ struct Pacing {
     int sincePoll = kIdleReach;          // operations since the last key poll
     bool keyTaken = false;               // the last poll found a key
     bool presented = false;              // the current frame has been sent
+    int framePolls = 2;                  // key polls since the last wait for a frame
     std::minstd_rand random;             // not the editor's random numbers
 };
 Pacing pace;
@@ -129,7 +130,11 @@ void HostTick(bool polled) {
     if (display != 1) return;
     pace.ops++;
     pace.sincePoll = polled ? 0 : std::min(pace.sincePoll + 1, kIdleReach);
-    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach && !pace.keyTaken)
+    // A program that waits for a frame between its polls (the title logo) paces itself:
+    // its frames are drawn whole, and the share applies once it polls twice without.
+    if (polled && pace.framePolls < 2) pace.framePolls++;
+    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach && !pace.keyTaken &&
+        pace.framePolls >= 2)
         IdleUntilFrameEnds();
     else if (Clock::now() >= pace.deadline)
         EndFrame();
@@ -166,6 +171,17 @@ void HostWaitUntil(long long ms) {
         if (now >= until) return;
         SleepUntil(std::min(until, pace.deadline), false);
     }
+}
+
+// Each frame shows the picture as the program left it when it began to wait.
+bool HostWaitFrames(int n) {
+    if (display != 1) return false;
+    for (int i = 0; i < n; i++) {
+        SleepUntil(pace.deadline, false);
+        EndFrame();
+    }
+    pace.framePolls = 0;
+    return true;
 }
 
 // The drawing loop asks "Kwit? (Y/N)" when it finds a request; when it asks for

@@ -9,6 +9,7 @@
 #include "core/editor_state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/services.h"
 #include "platform/textscreen.h"
 #include "tests/support/headless_run.h"
 #include "tests/support/test_host.h"
@@ -19,6 +20,7 @@ void EditorTest::SetUp() {
     char tmpl[] = "/tmp/pixmonger-test-XXXXXX";
     dir = mkdtemp(tmpl);
     ASSERT_EQ(chdir(dir.c_str()), 0);
+    SetDataDirectory(DataDirectoryBesideProgram());   // the title picture of the build
 }
 
 void EditorTest::TearDown() {

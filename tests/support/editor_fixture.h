@@ -19,7 +19,8 @@ protected:
     // Writes the default PXM3.CFG, or one with the given key lines replacing defaults.
     void WriteConfig(const std::string& extraLines = "");
     // Runs the program from its start with the keys; returns its exit status, or -1
-    // when the keys ran out first (the normal end of a test run).
+    // when the keys ran out first (the normal end of a test run). The title comes
+    // first: its logo takes the keys until Esc, Space or Enter.
     int Run(const std::string& keys, int tail = 50);
     // The colour at (x, y) of the logical screen.
     int Pixel(int x, int y);

@@ -34,6 +34,7 @@ void HostTick(bool polled) {
 
 long long HostTimeOfDayMs() { return ScriptTimeOfDayMs(); }
 void HostWaitUntil(long long ms) { ScriptWaitUntil(ms); }
+bool HostWaitFrames(int) { return false; }
 bool HostHasDisplay() { return hasDisplay; }
 bool HostCloseRequested() { return closeRequested; }
 void HostCloseAnswered() { closeRequested = false; }
