@@ -40,6 +40,9 @@ void SaveBitplane();                   // Selector item 2
 void LoadPicture();                    // L
 void SaveBackup();
 void LoadBackup();
+// Reads RUV.PIC and draws the sheet at (320, 0); false after the error box when
+// workImage can not grow (code 2) or the file can not be read (code 4).
+bool LoadSpriteSheet();
 
 // tools/
 void RegularShapes();                  // R
@@ -49,9 +52,16 @@ void StretchShape(int mode);
 void PaintFill();                      // P, *
 void FillManager();                    // F
 void PatternEditor();
+void CursorManager();                  // C
 
 // status/
 void StatusBar();                      // draws the bar, sets clockText
 void FoolStep(int newX, int newY, int oldX, int oldY, int force);
-void RemoveFool();
+void RemoveFool();                     // puts the page under the fool back, turns it off
 void ToggleFool();                     // D
+void ShadowText(const std::string& s, int shadow, int colour, int x, int y);
+std::string ClockString();             // the 12-hour clock, 10 characters
+// While a key is handled the bar and the fool are off the page, their backgrounds
+// back; afterwards both are drawn again over backgrounds taken anew.
+void HideBarAndFool();
+void ShowBarAndFool();

@@ -48,6 +48,8 @@ bool ExtendedCommand(char scan) {
 void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
+    case 'C': CursorManager(); break;
+    case 'D': ToggleFool(); break;
     case 'F': FillManager(); break;
     case 'J': JumpFactors(); break;
     case 'K': KillPicture(); break;
