@@ -6,20 +6,8 @@
 #include "files/system_pictures.h"
 #include "platform/buffers.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/textscreen.h"
-
-// A machine without a front end: no keys, a clock that stands still.
-void HostTick(bool) {}
-long long HostTimeOfDayMs() { return 0; }
-void HostWaitUntil(long long) {}
-bool HostWaitFrames(int) { return false; }
-bool HostHasDisplay() { return true; }
-bool HostCloseRequested() { return false; }
-void HostCloseAnswered() {}
-void HostShellOutput() {}
-bool HostShellMayTakeKey() { return true; }
 
 namespace {
 

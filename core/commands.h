@@ -40,6 +40,9 @@ void SaveBitplane();                   // Selector item 2
 void LoadPicture();                    // L
 bool SaveBackup();                     // false (error code 8) when not written
 bool LoadBackup();                     // false (error code 8) when not read back
+// Reads RUV.PIC and draws the sheet at (320, 0); false after the error box when
+// workImage can not grow (code 2) or the file can not be read (code 4).
+bool LoadSpriteSheet();
 
 // tools/
 void RegularShapes();                  // R
@@ -53,6 +56,7 @@ void BufferManager();                  // B
 void TextManager();                    // T
 void WriteText();                      // W; WriteText(channel, text) writes to a file
 void ZoomIn();                         // Z
+void CursorManager();                  // C
 
 // backgrounds/
 void GenerateBackground();             // G
@@ -65,8 +69,14 @@ void HelpViewer(const std::string& firstKey);
 // status/
 void StatusBar();                      // draws the bar, sets clockText
 void FoolStep(int newX, int newY, int oldX, int oldY, int force);
-void RemoveFool();
+void RemoveFool();                     // puts the page under the fool back, turns it off
 void ToggleFool();                     // D
+void ShadowText(const std::string& s, int shadow, int colour, int x, int y);
+std::string ClockString();             // the 12-hour clock, 10 characters
+// While a key is handled the bar and the fool are off the page, their backgrounds
+// back; afterwards both are drawn again over backgrounds taken anew.
+void HideBarAndFool();
+void ShowBarAndFool();
 
 // help/: troubleshooting, history and exit screens
 void TroubleshootingPages();           // E

@@ -6,8 +6,10 @@
 #include "platform/graphics.h"
 #include "platform/services.h"
 
-// Flags of the pencil, kept in cursorImages beside its pictures.
+// Flags of the pencil, kept in cursorImages beside its pictures: where it was drawn
+// and whether it is on the page, skip the next capture, moved since drawn.
 constexpr int kPencilPicture = 0, kPencilMask = 200, kPencilBackground = 500;
+constexpr int kPencilX = 895, kPencilY = 896, kPencilShown = 897;
 constexpr int kSkipCapture = 898, kPencilMoved = 899;
 
 // The box cursor flickers through black, white and red and stays in drawColor.
@@ -42,19 +44,31 @@ void ClampPencil() {
     if (ed.cursorY < 13) ed.cursorY = 13;
 }
 
+void DrawPencil() {
+    int x = ed.cursorX, y = ed.cursorY - 13;
+    PutImage(x, y, cursorImages, kPencilMask, kPutOr);
+    PutImage(x, y, cursorImages, kPencilPicture, kPutXor);
+    PutImage(x, y, cursorImages, kPencilMask, kPutXor);
+    PokeWord(cursorImages, kPencilX, static_cast<int16_t>(x));
+    PokeWord(cursorImages, kPencilY, static_cast<int16_t>(y));
+    PokeWord(cursorImages, kPencilShown, -1);
+}
+
+void SavePageUnderPencil() {
+    CaptureImage(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, cursorImages,
+                 kPencilBackground);
+}
+
 // The pencil is drawn once after each move, over the background captured then.
 static void DrawPencilCursor() {
     ClampPencil();
     bool moved = PeekWord(cursorImages, kPencilMoved) == -1;
     if (!moved) return;
-    int x = ed.cursorX, y = ed.cursorY - 13;
     if (PeekWord(cursorImages, kSkipCapture) != 0)
         PokeWord(cursorImages, kSkipCapture, 0);
     else
-        CaptureImage(x, y, x + 15, ed.cursorY - 1, cursorImages, kPencilBackground);
-    PutImage(x, y, cursorImages, kPencilMask, kPutOr);
-    PutImage(x, y, cursorImages, kPencilPicture, kPutXor);
-    PutImage(x, y, cursorImages, kPencilMask, kPutXor);
+        SavePageUnderPencil();
+    DrawPencil();
     PokeWord(cursorImages, kPencilMoved, 0);
 }
 
@@ -78,10 +92,29 @@ void DrawCursor(bool nonDraw) {
     if (!nonDraw) SetPixel(ed.cursorX, ed.cursorY, ed.drawColor);
 }
 
-void BeforeCursorMove() {
-    if (ed.cursorStyle == 3)
-        PutImage(ed.cursorX, ed.cursorY - 13, cursorImages, kPencilBackground, kPutCopy);
+// The saved page goes back where the pencil was drawn, whatever moved the cursor since.
+void TakePencilOff() {
+    if (PeekWord(cursorImages, kPencilShown) != 0)
+        PutImage(PeekWord(cursorImages, kPencilX), PeekWord(cursorImages, kPencilY),
+                 cursorImages, kPencilBackground, kPutCopy);
+    PokeWord(cursorImages, kPencilShown, 0);
+    PokeWord(cursorImages, kSkipCapture, 0);
     PokeWord(cursorImages, kPencilMoved, -1);
+}
+
+void BeforeCursorMove() {
+    if (ed.cursorStyle == 3) TakePencilOff();
+    PokeWord(cursorImages, kPencilMoved, -1);
+}
+
+void PaintCursorMark() {
+    if (ed.cursorStyle != 1) {
+        SetPixel(ed.cursorX, ed.cursorY, ed.drawColor);
+        return;
+    }
+    int x2 = std::min(ed.cursorX + ed.cursorWidth - 1, static_cast<int>(ed.pageRight));
+    int y2 = std::min(ed.cursorY + ed.cursorHeight - 1, static_cast<int>(ed.pageBottom));
+    FillBox(ed.cursorX, ed.cursorY, x2, y2, ed.drawColor);
 }
 
 void KeepCursorOnPage(bool nonDraw) {

@@ -8,5 +8,13 @@ void DrawCursor(bool nonDraw);
 void BeforeCursorMove();
 // Clamps the pencil so that its picture stays on the page.
 void ClampPencil();
+// Saves the page under the pencil at the cursor (cursorImages element 500) and draws
+// the pencil there: mask OR, picture XOR, mask XOR.
+void SavePageUnderPencil();
+void DrawPencil();
+// Takes a drawn pencil off the page; the next idle pass saves the page anew and draws it.
+void TakePencilOff();
+// What the draw-mode cursor paints where it stands: the box, or the single pixel.
+void PaintCursorMark();
 // After every key: wrap the cursor to the opposite edge when it leaves the page.
 void KeepCursorOnPage(bool nonDraw);

@@ -49,6 +49,8 @@ void LetterCommand(char c) {
     switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'A': AdjustableShapes(); break;
     case 'B': BufferManager(); break;
+    case 'C': CursorManager(); break;
+    case 'D': ToggleFool(); break;
     case 'E': TroubleshootingPages(); break;
     case 'F': FillManager(); break;
     case 'G': GenerateBackground(); break;

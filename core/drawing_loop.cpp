@@ -18,7 +18,10 @@ namespace {
 std::string IdlePasses(bool nonDraw) {
     ed.clockText = TimeText();
     for (;;) {
-        if (ed.statusBarOn == kOn && TimeText() != ed.clockText) StatusBar();
+        if (ed.statusBarOn == kOn && TimeText() != ed.clockText) {
+            if (ed.cursorStyle == 3) TakePencilOff();   // drawn again on top below
+            StatusBar();
+        }
         if (nonDraw && ed.cursorStyle == 3) ClampPencil();
         int under = nonDraw ? GetPixelPlanes(ed.cursorX, ed.cursorY) : 0;
         DrawCursor(nonDraw);
@@ -34,11 +37,23 @@ std::string IdlePasses(bool nonDraw) {
     }
 }
 
-// Nothing survives right of and below the page.
-void AfterKey() {
+// The loop waits with the bar and the fool on the page, the pencil drawn over them
+// (a command that drew the pencil had them off, so it comes off first).
+void ShowForWait() {
+    TakePencilOff();
+    ShowBarAndFool();
+}
+
+// A key came: the pencil, the bar and the fool leave the page, so that what the cursor
+// painted where they stood, and whatever the key draws, lands on the page itself.
+// Nothing survives right of and below the page. Keys that draw nothing bring the bar
+// (redrawn as the key arrives) and the fool back before they are handled.
+void AfterKey(bool nonDraw) {
+    TakePencilOff();
+    HideBarAndFool();
+    if (!nonDraw) PaintCursorMark();
     FillBox(ed.pageRight + 1, 0, 320, 349, 0);
     FillBox(0, ed.pageBottom + 1, 320, 350, 0);
-    if (ed.statusBarOn == kOn) StatusBar();
 }
 
 void ShowWindow() {
@@ -107,6 +122,14 @@ bool IsUndoKey(const std::string& key) {
     return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == 'U';
 }
 
+// Every key but the movement and scroll keys and Esc (and Enter in draw mode).
+bool GoesToDispatcher(const std::string& key) {
+    int dx, dy;
+    if (MovementKey(key, dx, dy) || key == ">" || key == "<" || key == "]" || key == "[")
+        return false;
+    return key != kKeyEsc && (key != kKeyEnter || ed.nonDrawMode != 0);
+}
+
 void ToDispatcher(const std::string& key) {
     if (!IsUndoKey(key)) TakeSnapshot();
     DispatchCommand(key);
@@ -114,6 +137,7 @@ void ToDispatcher(const std::string& key) {
 
 void DrawModeKey(const std::string& key) {
     int dx, dy;
+    if (!GoesToDispatcher(key)) ShowBarAndFool();
     if (MovementKey(key, dx, dy)) {
         BeforeCursorMove();
         int oldX = ed.cursorX;
@@ -131,6 +155,7 @@ void DrawModeKey(const std::string& key) {
 
 void NonDrawModeKey(const std::string& key) {
     int dx, dy;
+    if (!GoesToDispatcher(key)) ShowBarAndFool();
     if (MovementKey(key, dx, dy)) {
         BeforeCursorMove();
         ed.cursorX += dx;
@@ -146,8 +171,9 @@ void NonDrawModeKey(const std::string& key) {
 
 void DrawingLoop() {
     while (ed.quitRequested == 0) {
+        ShowForWait();
         std::string key = IdlePasses(false);
-        AfterKey();
+        AfterKey(false);
         DrawModeKey(key);
         KeepCursorOnPage(false);
     }
@@ -155,8 +181,9 @@ void DrawingLoop() {
 
 void NonDrawLoop() {
     while (ed.nonDrawMode != 0) {
+        ShowForWait();
         std::string key = IdlePasses(true);
-        AfterKey();
+        AfterKey(true);
         NonDrawModeKey(key);
         KeepCursorOnPage(true);
     }

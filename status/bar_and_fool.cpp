@@ -1,0 +1,16 @@
+// The bar and the fool come off the page while a key is handled, so that nothing a
+// command draws ends up under them and is lost when they move, and the undo image, a
+// saved region and a fill never hold them; after the key both are drawn again.
+#include "core/commands.h"
+#include "status/overlays.h"
+
+// The bar lies over the fool where the two meet, so it comes off first.
+void HideBarAndFool() {
+    TakeStatusBarOff();
+    TakeFoolOff();
+}
+
+void ShowBarAndFool() {
+    PutFoolOn();
+    PutStatusBarOn();
+}
