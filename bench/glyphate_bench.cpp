@@ -2,7 +2,10 @@
 // whole command as the user runs it: file name typed, overwrite answered, file written.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 #include <string>
 #include "ansi/ansi_writer.h"
 #include "core/commands.h"
@@ -55,13 +58,39 @@ void Glyphate(benchmark::State& state, bool small) {
         else GlyphateFast();
         ed.selRight = 80;
     }
-    state.counters["ns_per_cell"] = benchmark::Counter(
-        double(kCells) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+    state.counters["cpu_per_cell"] = benchmark::Counter(
+        kCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::remove("OUT.ANS");
     chdir("/");
     rmdir(dir);
 }
+
+}  // namespace
+
+// CPU seconds of one whole Glyphate (fast) of the largest region, the median of rounds.
+double GlyphateWholeCommandCpuSeconds(int rounds) {
+    char dir[] = "/tmp/pixmonger-bench-XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0) return -1;
+    StartEditorOnBusyPage();
+    std::vector<double> each;
+    for (int i = 0; i < rounds; i++) {
+        std::remove("OUT.ANS");
+        AddTestKeys("OUT.ANS<Enter>");
+        timespec a, b;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+        GlyphateFast();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+        each.push_back(double(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) * 1e-9);
+        ed.selRight = 80;
+    }
+    std::remove("OUT.ANS");
+    chdir("/");
+    rmdir(dir);
+    std::sort(each.begin(), each.end());
+    return each[each.size() / 2];
+}
+
+namespace {
 
 void BM_GlyphateFastWholeCommand(benchmark::State& state) { Glyphate(state, false); }
 BENCHMARK(BM_GlyphateFastWholeCommand)->Unit(benchmark::kMicrosecond);
@@ -85,9 +114,8 @@ void BM_EncodeAnsiLargestRegion(benchmark::State& state) {
     AnsiStyle style;
     style.small = state.range(0) != 0;
     for (auto _ : state) benchmark::DoNotOptimize(EncodeAnsi(pixels, style));
-    state.counters["ns_per_cell"] = benchmark::Counter(
-        double(kCells) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                   benchmark::Counter::kInvert);
+    state.counters["cpu_per_cell"] = benchmark::Counter(
+        kCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EncodeAnsiLargestRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
