@@ -10,7 +10,18 @@ const char* const kAnsiLineEnd = "\x1b[0m\r\n";
 // Bright yellow on the red fill, framed by double bars: 40 characters.
 const char* const kAnsiTagText = "\xba Maid wif Vexom Pixmonger Vershun 3.0 \xba";
 
-std::string AnsiCell(AnsiLineState& line, int top, int bottom, bool small) {
+namespace {
+
+// The character of a cell: when both pixels are alike a blank shows the background and
+// a full block the foreground; otherwise the half of the foreground's pixel.
+inline char CellCharacter(bool same, int fg, int top) {
+    if (same) return fg < 8 ? ' ' : char(kFullBlock);
+    return char(fg == top ? kUpperHalf : kLowerHalf);
+}
+
+}  // namespace
+
+char* PutAnsiCell(char* out, AnsiLineState& line, int top, int bottom, bool small) {
     bool same = top == bottom;
     int fg = std::max(top, bottom), bg = std::min(top, bottom);
     if (small) {
@@ -20,16 +31,29 @@ std::string AnsiCell(AnsiLineState& line, int top, int bottom, bool small) {
         fg = std::max(top, bottom);
         bg = std::min(top, bottom);
     }
-    std::string out;
     if (fg != line.lastFg || bg != line.lastBg)
-        out = small ? SmallEscape(line, fg, bg) : FastEscape(line, fg, bg);
+        out = small ? PutSmallEscape(out, line, fg, bg) : PutFastEscape(out, line, fg, bg);
     line.lastFg = fg;
     line.lastBg = bg;
-    unsigned char c;
-    if (same) c = fg < 8 ? ' ' : kFullBlock;
-    else c = fg == top ? kUpperHalf : kLowerHalf;
-    out += static_cast<char>(c);
+    *out++ = CellCharacter(same, fg, top);
     return out;
+}
+
+char* PutIceCell(char* out, AnsiLineState& line, int top, int bottom, bool small) {
+    bool same = top == bottom;
+    int fg = std::max(top, bottom), bg = std::min(top, bottom);
+    // Under a full block the background is not seen: keep it dark, so no blink.
+    if (same && fg > 7) bg = fg - 8;
+    if (fg != line.lastFg || bg != line.lastBg) out = PutIceEscape(out, line, fg, bg, small);
+    line.lastFg = fg;
+    line.lastBg = bg;
+    *out++ = CellCharacter(same, fg, top);
+    return out;
+}
+
+std::string AnsiCell(AnsiLineState& line, int top, int bottom, bool small) {
+    char text[kAnsiCellBytes];
+    return std::string(text, PutAnsiCell(text, line, top, bottom, small));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 // The two converters of a selected region into an ANSI file: one cell a pixel column
 // and two pixel rows, progress marked on screen with XOR pixels.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include "ansi/ansi_writer.h"
 #include "core/commands.h"
@@ -10,29 +12,66 @@
 
 namespace {
 
-// Text line j: cells k = 1..width take column selLeft + k, rows selTop + j and + j + 1.
-std::string AnsiTextLine(int j, int width, bool small) {
-    AnsiLineState line;
-    std::string out;
-    int y = ed.selTop + j;
-    for (int k = 1; k <= width; k++) {
-        int x = ed.selLeft + k;
-        out += AnsiCell(line, GetPixel(x, y), GetPixel(x, y + 1), small);
-        SetPixelOp(kXor, ed.menuTextColor, x, y);
-        SetPixelOp(kXor, ed.menuTextColor, x, y + 1);
+// A plane byte spread to 8 pixel bytes of 0 or 1, leftmost first (little endian).
+struct SpreadTable {
+    uint64_t v[256];
+    constexpr SpreadTable() : v() {
+        for (int b = 0; b < 256; b++)
+            for (int i = 0; i < 8; i++)
+                if (b & (0x80 >> i)) v[b] |= uint64_t(1) << (8 * i);
     }
-    return out + kAnsiLineEnd;
+};
+constexpr SpreadTable kSpread;
+
+// The region's cells: cell k (1..width) of text line j (1, 3, 5, ... up to
+// selBottom - selTop) takes column selLeft + k and rows selTop + j and selTop + j + 1;
+// -1 where that lies off the screen. The rows on the screen are captured in one piece.
+AnsiPixels ReadRegion(int width) {
+    AnsiPixels pixels;
+    pixels.width = width;
+    pixels.lines = std::max(0, (ed.selBottom - ed.selTop + 1) / 2);
+    pixels.rows.assign(size_t(2 * pixels.lines) * width, int8_t(-1));
+    int x1 = std::max(ed.selLeft + 1, 0), x2 = std::min(ed.selLeft + width, kScreenWidth - 1);
+    int y1 = std::max(ed.selTop + 1, 0);
+    int y2 = std::min(ed.selTop + 2 * pixels.lines, kScreenHeight - 1);
+    if (x1 > x2 || y1 > y2) return pixels;
+    ImageBuffer region = MakeBuffer(1, 0, int(BitmapImageSize(x1, y1, x2, y2)) - 1);
+    CaptureImage(x1, y1, x2, y2, region, 0);
+    int w = x2 - x1 + 1, rowBytes = (w + 7) / 8;
+    const uint8_t* planes = region.bytes.data() + 4;
+    for (int y = y1; y <= y2; y++, planes += 4 * rowBytes) {
+        int8_t* out = pixels.rows.data() + size_t(y - ed.selTop - 1) * width +
+                      (x1 - ed.selLeft - 1);
+        for (int b = 0; b < rowBytes; b++) {
+            uint64_t eight = kSpread.v[planes[b]] | kSpread.v[planes[rowBytes + b]] << 1 |
+                             kSpread.v[planes[2 * rowBytes + b]] << 2 |
+                             kSpread.v[planes[3 * rowBytes + b]] << 3;
+            std::memcpy(out + 8 * b, &eight, size_t(std::min(8, w - 8 * b)));
+        }
+    }
+    return pixels;
 }
 
-// Writes the text lines and the tag line to channel 1; false when a write fails.
+// Progress: every converted pixel XORed with the menu text colour, a row at a time.
+void MarkRegion(const AnsiPixels& pixels) {
+    if (pixels.width <= 0) return;
+    for (int row = 0; row < 2 * pixels.lines; row++) {
+        int y = ed.selTop + 1 + row;
+        DrawLineOp(kXor, ed.menuTextColor, ed.selLeft + 1, y, ed.selLeft + pixels.width, y);
+    }
+}
+
+// Writes the text lines and the tag line to channel 1 in one piece; false when the
+// write fails.
 bool WriteAnsiPicture(bool small) {
     if (ed.selRight - ed.selLeft >= 80) ed.selRight = ed.selLeft + 79;
-    int width = ed.selRight - ed.selLeft;
-    for (int j = 1; j <= ed.selBottom - ed.selTop; j += 2)
-        if (!Trapped(WriteText(1, AnsiTextLine(j, width, small)))) return false;
-    if (ed.tagOn != 0 && width > 40)
-        if (!Trapped(WriteText(1, AnsiTagLine(width)))) return false;
-    return true;
+    AnsiPixels pixels = ReadRegion(std::max(0, ed.selRight - ed.selLeft));
+    AnsiStyle style;
+    style.small = small;
+    style.tag = ed.tagOn != 0;
+    std::string file = EncodeAnsi(pixels, style);
+    MarkRegion(pixels);
+    return Trapped(WriteText(1, file));
 }
 
 void Glyphate(bool small) {

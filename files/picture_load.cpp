@@ -4,6 +4,7 @@
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
+#include "files/picture_files.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 
@@ -32,13 +33,27 @@ bool PutBitmap(int x, int y, long fileLength) {
     return BitmapWithinFile(fileLength) && PutImage(x, y, workImage, 0, kPutCopy);
 }
 
+}  // namespace
+
+bool DrawPicture(bool planes, int x, int y, long fileLength) {
+    if (!planes) return PutBitmap(x, y, fileLength);
+    PutPlanes(kReplace, x, y, workImage, 0);
+    return true;
+}
+
+bool SizeWorkImageForFile(long fileLength) {
+    return fileLength / 8 < 0x7fffffffL && ResizeBuffer(workImage, 0, RoundEven(fileLength / 8.0));
+}
+
+namespace {
+
 // Draws the loaded picture as the item says; false when it does not fit.
 bool PutLoadedPicture(int item, long fileLength) {
     switch (item) {
-    case 1: return PutBitmap(0, 0, fileLength);
-    case 2: PutPlanes(kReplace, 0, 0, workImage, 0); return true;
-    case 3: return PutBitmap(ed.cursorX, ed.cursorY, fileLength);
-    case 4: PutPlanes(kReplace, ed.cursorX, ed.cursorY, workImage, 0); return true;
+    case 1: return DrawPicture(false, 0, 0, fileLength);
+    case 2: return DrawPicture(true, 0, 0, fileLength);
+    case 3: return DrawPicture(false, ed.cursorX, ed.cursorY, fileLength);
+    case 4: return DrawPicture(true, ed.cursorX, ed.cursorY, fileLength);
     }
     return true;   // Esc: nothing drawn
 }
@@ -92,7 +107,7 @@ void LoadPicture() {
     }
     RestorePage();
     ArmTrap(2);
-    ok = Trapped(length / 8 < 0x7fffffffL && ResizeBuffer(workImage, 0, RoundEven(length / 8.0)));
+    ok = Trapped(SizeWorkImageForFile(length));
     DisarmTrap();
     if (!ok) {
         CloseFile(1);

@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
+#include "files/picture_files.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
 
@@ -17,6 +18,11 @@ int WorkElements(long size, bool planes) {
     return static_cast<int>((size + 11 + 7) / 8 - 1);
 }
 
+bool CaptureInto(bool planes, int x1, int y1, int x2, int y2) {
+    if (planes) return CapturePlanes(15, x1, y1, x2, y2, workImage, 0);
+    return CaptureImage(x1, y1, x2, y2, workImage, 0);
+}
+
 // Takes the region into workImage with the menu, the box and the status bar off the page.
 bool CaptureRegion(bool planes, long size) {
     ArmTrap(2);
@@ -24,12 +30,7 @@ bool CaptureRegion(bool planes, long size) {
     if (ok) {
         RestorePage();
         HideStatusBar();
-        if (planes)
-            ok = Trapped(CapturePlanes(15, ed.selLeft, ed.selTop, ed.selRight, ed.selBottom,
-                                       workImage, 0));
-        else
-            ok = Trapped(CaptureImage(ed.selLeft, ed.selTop, ed.selRight, ed.selBottom,
-                                      workImage, 0));
+        ok = Trapped(CaptureInto(planes, ed.selLeft, ed.selTop, ed.selRight, ed.selBottom));
     }
     DisarmTrap();
     return ok;
@@ -59,6 +60,12 @@ void SavePicture(bool planes) {
 }
 
 }  // namespace
+
+bool CapturePicture(bool planes, int x1, int y1, int x2, int y2) {
+    long size = PlaneImageSize(15, x1, y1, x2, y2);
+    return ResizeBuffer(workImage, 0, WorkElements(size, planes)) &&
+           CaptureInto(planes, x1, y1, x2, y2);
+}
 
 void SaveBitmap() { SavePicture(false); }
 void SaveBitplane() { SavePicture(true); }

@@ -68,6 +68,17 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, int style) {
 void DrawLineOp(int function, int colour, int x1, int y1, int x2, int y2) {
     ChangedArea area;
     Machine& m = TheMachine();
+    if (y1 == y2) {   // a row: the same pixels, combined in one pass
+        if (x1 > x2) std::swap(x1, x2);
+        x1 = std::max(x1, 0), x2 = std::min(x2, kScreenWidth - 1);
+        if (y1 >= 0 && y1 < kScreenHeight && x1 <= x2) {
+            uint8_t* row = m.vram[y1];
+            for (int x = x1; x <= x2; x++) row[x] = Combine(function, row[x], colour);
+            area.Add(x1, y1, x2, y1);
+        }
+        FinishDrawing(area);
+        return;
+    }
     WalkLine(x1, y1, x2, y2, [&](int x, int y) { PlotPixel(m, area, function, colour, x, y); });
     FinishDrawing(area);
 }

@@ -17,9 +17,22 @@ void DrawCell(Machine& m, ChangedArea& area, int mode, int code, int x, int y, i
     int height = m.fontHeight;
     const uint8_t* glyph = FontGlyph(height, code);
     bool transparent = mode & kTransparent;
+    bool inside = x >= 0 && x + 7 < kScreenWidth;
     for (int row = 0; row < height; row++) {
         int py = y + row;
         if (py < 0 || py >= kScreenHeight) continue;
+        if (inside) {   // the whole row on the screen: no clipping, one area update
+            uint8_t* p = &m.vram[py][x];
+            int first = 8, last = -1;
+            for (int col = 0; col < 8; col++) {
+                bool ink = glyph[row] & (0x80 >> col);
+                if (!ink && transparent) continue;
+                p[col] = Combine(mode, p[col], ink ? fg : bg);
+                first = std::min(first, col), last = col;
+            }
+            if (last >= 0) area.Add(x + first, py, x + last, py);
+            continue;
+        }
         for (int col = 0; col < 8; col++) {
             bool ink = glyph[row] & (0x80 >> col);
             if (!ink && transparent) continue;

@@ -24,22 +24,29 @@ bool IsFolder(const std::string& path) {
 
 }  // namespace
 
-bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int element,
-                     long length) {
-    if (name.empty() || length < 0 || length > 0xFFFF) return false;
+bool MemoryBlockBytes(const ImageBuffer& buf, int element, long length, std::string& bytes) {
+    if (length < 0 || length > 0xFFFF) return false;
     long offset = ElementOffset(buf, element);
     if (offset < 0 || BytesFrom(buf, element) < length) return false;
-    std::string path = ResolveName(name);
-    if (IsFolder(path)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
     uint8_t header[kHeaderBytes];
     header[0] = kMarker;
     PutWord(header + 1, kSegment);
     PutWord(header + 3, offset);
     PutWord(header + 5, length);
-    bool ok = std::fwrite(header, 1, kHeaderBytes, f) == size_t(kHeaderBytes) &&
-              std::fwrite(buf.bytes.data() + offset, 1, size_t(length), f) == size_t(length);
+    bytes.assign(reinterpret_cast<const char*>(header), kHeaderBytes);
+    bytes.append(reinterpret_cast<const char*>(buf.bytes.data() + offset), size_t(length));
+    return true;
+}
+
+bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int element,
+                     long length) {
+    std::string bytes;
+    if (name.empty() || !MemoryBlockBytes(buf, element, length, bytes)) return false;
+    std::string path = ResolveName(name);
+    if (IsFolder(path)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 

@@ -50,6 +50,8 @@ std::string DataDirectoryBesideProgram();
 // written.
 bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int element,
                      long length);
+// The same block file as bytes, for a writer of its own; false as above.
+bool MemoryBlockBytes(const ImageBuffer& buf, int element, long length, std::string& bytes);
 // Reads the header and the stated bytes into buf from element on; fails, writing
 // nothing past the buffer, when they do not fit or the file is shorter.
 bool LoadMemoryBlock(const std::string& name, ImageBuffer& buf, int element = 0);

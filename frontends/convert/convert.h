@@ -1,0 +1,75 @@
+// pixmonger-convert: PNG, Bitmap and Bitplane picture files and ANSI art converted into
+// each other through the editor's own converters and picture files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A picture as EGA colour numbers, one byte a pixel, rows from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    int At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+enum FileKind { kKindUnknown, kKindPng, kKindAnsi, kKindBitmap, kKindBitplane };
+
+struct ConvertOptions {
+    bool bitplane = false;   // .pic names a Bitplane file too
+    bool small = false;      // the small converter's escapes
+    bool tag = false;        // the signature line, as the editor adds it
+    bool ice = false;        // bright backgrounds through blink, iCE flag in SAUCE
+    bool dither = false;     // Floyd-Steinberg for colours that are not EGA colours
+    bool crop = false;       // a picture too large keeps its top left
+    bool sauce = false;      // a SAUCE record follows the ANSI text
+    std::string title, author, group;   // its text fields
+};
+
+// The kind a file name stands for: .png, .ans, .pic (Bitmap, or Bitplane with
+// --bitplane), .pib; any case.
+FileKind KindOfName(const std::string& name, bool bitplane);
+// The extension written for a kind given to --to ("png", "ans", "pic", "pib").
+FileKind KindOfWord(const std::string& word, bool bitplane);
+std::string ExtensionOf(FileKind kind);
+
+// ---- PNG (libpng) ----
+// Decodes a PNG held in memory to RGB; false with the reason in error.
+bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgb,
+               std::string& error);
+// An 8-bit paletted PNG of the 16 EGA colours.
+bool EncodePng(const Picture& picture, std::string& bytes, std::string& error);
+
+// ---- colours ----
+// EGA colours for RGB pixels: exact where a pixel is one, else the nearest (with error
+// diffusion when dither is set). Returns how many pixels were not EGA colours.
+long MapToEga(int width, int height, const std::vector<uint8_t>& rgb, bool dither,
+              Picture& out);
+
+// ---- picture files, on the emulated machine ----
+// Reads a Bitmap (planes false) or Bitplane file as the editor loads it; false with
+// the reason when it is not such a file.
+bool ReadPictureFile(const std::string& name, bool planes, Picture& out, std::string& error);
+// The file the editor's Selector saves for a region holding the picture.
+bool PictureFileBytes(const Picture& picture, bool planes, std::string& bytes);
+
+// ---- ANSI ----
+// The editor's ANSI file for the picture, W columns and H / 2 lines (rounded up), a
+// SAUCE record after it when asked for.
+std::string AnsiFileOf(const Picture& picture, const ConvertOptions& options);
+// The SAUCE record with the EOF byte before it, for a file of fileSize bytes.
+std::string SauceRecord(const ConvertOptions& options, long fileSize, int width, int lines,
+                        const std::string& date);
+
+// ---- files ----
+// Writes the bytes through the machine's file channel; false with the reason. A failed
+// write leaves no file that was not there before.
+bool WriteOutput(const std::string& name, const std::string& bytes, std::string& error);
+
+// One conversion; false with the reason (naming no file) in error. note gets a remark
+// for standard error, such as the count of pixels that were not EGA colours.
+bool ConvertFile(const std::string& in, const std::string& out, const ConvertOptions& options,
+                 std::string& error, std::string& note);
+
+// The largest pictures: the editor's region for ANSI, the page for picture files.
+constexpr int kAnsiMaxWidth = 79, kAnsiMaxHeight = 350;
+constexpr int kPictureMaxWidth = 320, kPictureMaxHeight = 350;

@@ -1,0 +1,136 @@
+// pixmonger-convert: the command line. One input and one output, or several inputs
+// with --to and an output beside each; one line on standard error for every failure,
+// a progress line for more than a few files, status 1 when any file failed.
+#include <unistd.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "core/editor_state.h"
+#include "frontends/convert/convert.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: pixmonger-convert IN OUT [options]\n"
+    "       pixmonger-convert --to KIND IN... [options]\n"
+    "\n"
+    "Converts between PNG, Pixmonger picture files and ANSI art, with the editor's own\n"
+    "converters, so an ANSI file is byte for byte what the editor's Glyphate writes.\n"
+    "The kind of a file is told by its extension, in any case:\n"
+    "  .png   PNG (written as 8-bit paletted, the 16 EGA colours)\n"
+    "  .ans   ANSI art, CP437 half blocks (output only; ansilove renders it)\n"
+    "  .pic   Bitmap picture file (Selector item 1), or Bitplane with --bitplane\n"
+    "  .pib   Bitplane picture file (Selector item 2)\n"
+    "A picture W pixels wide and H tall gives W columns and H/2 lines (rounded up).\n"
+    "\n"
+    "Options:\n"
+    "  --to KIND       convert every IN to KIND (png, ans, pic, pib) beside it\n"
+    "  --bitplane      .pic files are Bitplane files\n"
+    "  --small         the small converter (default: the fast one)\n"
+    "  --tag           the signature line under pictures wider than 40, as the editor\n"
+    "  --ice           cells of two bright colours exactly: bright background by blink\n"
+    "  --sauce \"TITLE|AUTHOR|GROUP\"   a SAUCE record after the ANSI text\n"
+    "  --dither        Floyd-Steinberg for PNG colours that are not EGA colours\n"
+    "                  (default: each takes the nearest EGA colour)\n"
+    "  --crop          a picture too large keeps its top left (ANSI: 79 x 350,\n"
+    "                  picture files: 320 x 350) instead of being refused\n"
+    "  --help          this text\n";
+
+constexpr int kProgressFrom = 4;   // files from which a progress line is shown
+
+struct Job {
+    std::string in, out;
+};
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "pixmonger-convert: %s\n(pixmonger-convert --help tells more)\n",
+                 message.c_str());
+    return 2;
+}
+
+bool ParseSauce(const std::string& text, ConvertOptions& o) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '|') parts.emplace_back();
+        else parts.back() += c;
+    }
+    if (parts.size() > 3) return false;
+    parts.resize(3);
+    o.sauce = true;
+    o.title = parts[0], o.author = parts[1], o.group = parts[2];
+    return true;
+}
+
+// The output beside an input: its extension replaced (or added).
+std::string Beside(const std::string& in, FileKind kind) {
+    size_t dot = in.rfind('.'), slash = in.rfind('/');
+    std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                           ? in
+                           : in.substr(0, dot);
+    return stem + "." + ExtensionOf(kind);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ConvertOptions options;
+    std::vector<std::string> names;
+    std::string to;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--to" || a == "--sauce") {
+            if (i + 1 >= argc) return Usage(a + " needs a value");
+            std::string value = argv[++i];
+            if (a == "--to") to = value;
+            else if (!ParseSauce(value, options))
+                return Usage("--sauce takes \"TITLE|AUTHOR|GROUP\" (no | inside a field)");
+        } else if (a == "--bitplane") options.bitplane = true;
+        else if (a == "--small") options.small = true;
+        else if (a == "--tag") options.tag = true;
+        else if (a == "--ice") options.ice = true;
+        else if (a == "--dither") options.dither = true;
+        else if (a == "--crop") options.crop = true;
+        else if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a);
+        else names.push_back(a);
+    }
+    std::vector<Job> jobs;
+    if (!to.empty()) {
+        FileKind kind = KindOfWord(to, options.bitplane);
+        if (kind == kKindUnknown) return Usage("--to takes png, ans, pic or pib");
+        if (names.empty()) return Usage("no input files");
+        for (const std::string& in : names) jobs.push_back({in, Beside(in, kind)});
+    } else {
+        if (names.size() != 2) return Usage("give IN and OUT, or --to KIND and the inputs");
+        jobs.push_back({names[0], names[1]});
+    }
+    AllocateBuffers();
+    bool progress = jobs.size() >= size_t(kProgressFrom), tty = isatty(2);
+    int failed = 0;
+    for (size_t i = 0; i < jobs.size(); i++) {
+        const Job& job = jobs[i];
+        if (progress) {
+            std::fprintf(stderr, tty ? "\r\x1b[K[%zu/%zu] %s" : "[%zu/%zu] %s\n", i + 1,
+                         jobs.size(), job.in.c_str());
+            std::fflush(stderr);
+        }
+        std::string error, note;
+        bool same = job.in == job.out;
+        bool ok = !same && ConvertFile(job.in, job.out, options, error, note);
+        if (same) error = job.in + ": would be written over itself";
+        if (progress && tty && (!ok || !note.empty())) std::fputs("\r\x1b[K", stderr);
+        if (!note.empty()) std::fprintf(stderr, "pixmonger-convert: %s: %s\n", job.in.c_str(), note.c_str());
+        if (!ok) {
+            failed++;
+            std::fprintf(stderr, "pixmonger-convert: %s\n", error.c_str());
+        }
+    }
+    if (progress) {
+        if (tty) std::fputs("\r\x1b[K", stderr);
+        std::fprintf(stderr, "pixmonger-convert: %zu converted, %d failed\n",
+                     jobs.size() - failed, failed);
+    }
+    return failed > 0 ? 1 : 0;
+}
