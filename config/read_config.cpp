@@ -68,15 +68,15 @@ std::string AskToMakeFile(bool onGraphicsPage) {
 }  // namespace
 
 void ReadConfig(bool onGraphicsPage) {
-    OpenFile(1, "pxm3.cfg", kBinary);
-    long length = FileLength(1);
-    CloseFile(1);
+    // Only read here: a write-protected file is read like any other.
+    bool opened = OpenFile(1, "pxm3.cfg", kInput);
+    long length = opened ? FileLength(1) : 0;
     if (length > 0) {
         std::string line;
-        if (OpenFile(1, "pxm3.cfg", kInput))
-            while (ReadLine(1, line)) ReadSettingLine(line);
+        while (ReadLine(1, line)) ReadSettingLine(line);
     } else {
-        KillFile("pxm3.cfg");
+        CloseFile(1);
+        if (opened) KillFile("pxm3.cfg");   // it truly holds no byte
         std::string key = AskToMakeFile(onGraphicsPage);
         if (key == "y" || key == "Y") {
             int factory[9];

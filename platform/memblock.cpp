@@ -1,9 +1,11 @@
 // Memory-block files: a 7-byte header (0xFD, segment, offset, length, 16-bit
-// little-endian words) and the bytes of an image buffer.
+// little-endian words) and the bytes of an image buffer. A block is saved whole or not
+// at all: the old file stands until the new one is complete.
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "platform/file_writing.h"
 #include "platform/services.h"
 
 namespace {
@@ -31,16 +33,16 @@ bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int elemen
     if (offset < 0 || BytesFrom(buf, element) < length) return false;
     std::string path = ResolveName(name);
     if (IsFolder(path)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    ReplacingFile f;
+    if (!BeginReplacing(path, f)) return false;
     uint8_t header[kHeaderBytes];
     header[0] = kMarker;
     PutWord(header + 1, kSegment);
     PutWord(header + 3, offset);
     PutWord(header + 5, length);
-    bool ok = std::fwrite(header, 1, kHeaderBytes, f) == size_t(kHeaderBytes) &&
-              std::fwrite(buf.bytes.data() + offset, 1, size_t(length), f) == size_t(length);
-    return std::fclose(f) == 0 && ok;
+    WriteReplacing(f, header, kHeaderBytes);
+    WriteReplacing(f, buf.bytes.data() + offset, size_t(length));
+    return FinishReplacing(f);
 }
 
 bool LoadMemoryBlock(const std::string& name, ImageBuffer& buf, int element) {
