@@ -28,7 +28,10 @@ void ModifyConfig() {
                                  kConfigKeys[i].factory);
         RestorePage();
     }
-    WriteConfigFile(values);
+    if (!WriteConfigFile(values)) {
+        ShowError(1);   // a read-only folder or file, a full disk: the old file stands
+        return;
+    }
     SetMenuLines({"Config File Modified.  Next", "seshun will begin with thoze",
                   "changez.  Uze 'K' to reset ", "yer seshun with yer new    ",
                   "config file.               ", "  Press a key to continyew."});

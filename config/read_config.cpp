@@ -44,15 +44,20 @@ void ReadSettingLine(const std::string& line) {
     }
 }
 
+// x of a line of 8-pixel letters centred in the 320-pixel window.
+int Centred(const std::string& line) { return std::max(0, (320 - 8 * int(line.size())) / 2); }
+
 // The question about the missing file, on the text screen or on the graphics page.
 std::string AskToMakeFile(bool onGraphicsPage) {
     const char* line1 = "Your Config File PXM3.CFG was not found.";
     const char* line2 = "Would you like to make a new one? (Y/N)";
     if (onGraphicsPage) {
+        // Rows 11 and 12 of 14-pixel text, each line whole in the window (the first
+        // takes its full width).
         FillBox(0, 0, 639, 349, 0);
         SelectFont(14);
-        DrawText(kReplace, line1, 32, 11 * 14, 15, 0, 8);
-        DrawText(kReplace, line2, 32, 12 * 14, 15, 0, 8);
+        DrawText(kReplace, line1, Centred(line1), 11 * 14, 15, 0, 8);
+        DrawText(kReplace, line2, Centred(line2), 12 * 14, 15, 0, 8);
         SelectFont(8);
     } else {
         TextColor(7, 0);
@@ -68,15 +73,15 @@ std::string AskToMakeFile(bool onGraphicsPage) {
 }  // namespace
 
 void ReadConfig(bool onGraphicsPage) {
-    OpenFile(1, "pxm3.cfg", kBinary);
-    long length = FileLength(1);
-    CloseFile(1);
+    // Only read here: a write-protected file is read like any other.
+    bool opened = OpenFile(1, "pxm3.cfg", kInput);
+    long length = opened ? FileLength(1) : 0;
     if (length > 0) {
         std::string line;
-        if (OpenFile(1, "pxm3.cfg", kInput))
-            while (ReadLine(1, line)) ReadSettingLine(line);
+        while (ReadLine(1, line)) ReadSettingLine(line);
     } else {
-        KillFile("pxm3.cfg");
+        CloseFile(1);
+        if (opened) KillFile("pxm3.cfg");   // it truly holds no byte
         std::string key = AskToMakeFile(onGraphicsPage);
         if (key == "y" || key == "Y") {
             int factory[9];

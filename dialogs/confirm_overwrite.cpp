@@ -5,6 +5,9 @@
 
 int ConfirmOverwrite(const std::string& name) {
     CloseAllFiles();
+    // A new name is left to the writer, which makes the file only once it is whole; an
+    // existing file is opened for writing, so a write-protected one fails here.
+    if (!FileExists(name)) return 0;
     if (!Trapped(OpenFile(1, name, kBinary))) return 0;
     int result = 0;
     if (FileLength(1) != 0) {

@@ -94,7 +94,9 @@ void LoadPicture() {
     std::string name =
         TrimRight(TextPrompt(24, "FileName: ", 10, 60, ed.menuTextColor, ed.menuBackColor));
     ArmTrap(1);
-    bool ok = Trapped(OpenFile(1, name, kBinary));
+    // An existing file is only read, so a write-protected one loads too; a missing one
+    // is made empty, which the length test below reports as not found (and deletes).
+    bool ok = Trapped(OpenFile(1, name, FileExists(name) ? kInput : kBinary));
     DisarmTrap();
     if (!ok) {
         ShowError(1);

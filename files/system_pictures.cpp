@@ -21,11 +21,19 @@ long PlaneImageBytes(const ImageBuffer& buf) {
     return 6 + planes * rows * rowBytes;
 }
 
+// A block shorter than the two exchanged blocks fits a buffer one byte short of them.
+bool BlockTooShort(const std::string& path) {
+    ImageBuffer probe = MakeBuffer(1, 0, 2 * kStoredBlockBytes - 2);
+    return LoadMemoryBlock(path, probe, 0);
+}
+
 }  // namespace
 
 bool LoadSystemPicture(const std::string& name, ImageBuffer& buf) {
     if (BytesFrom(buf, buf.firstElement) < 2 * kStoredBlockBytes) return false;
-    if (!LoadMemoryBlock(FindDataFile(name), buf, buf.firstElement)) return false;
+    std::string path = FindDataFile(name);
+    if (BlockTooShort(path)) return false;   // an altered file
+    if (!LoadMemoryBlock(path, buf, buf.firstElement)) return false;
     ExchangeStoredBlocks(buf, buf.firstElement);
     return PlaneImageBytes(buf) <= BytesFrom(buf, buf.firstElement);
 }

@@ -1,20 +1,34 @@
-// libFuzzer target for what comes from outside: configuration files, key scripts and
-// block files holding images. The first byte picks the reader; nothing may crash,
-// write past a buffer or leave a field outside its range.
+// libFuzzer target for what comes from outside: configuration files, key scripts, block
+// files drawn as images, pictures loaded with L, the system pictures, the backup file
+// and file names looked up without regard to case. The first byte picks the reader;
+// nothing may crash, write past a buffer or leave a field outside its range. The
+// working directory is left as it was: each input runs in a folder of its own, removed
+// when the process ends.
+#include <fcntl.h>
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "core/commands.h"
 #include "core/editor_state.h"
+#include "files/system_pictures.h"
 #include "platform/graphics.h"
 #include "platform/keyscript.h"
 #include "platform/services.h"
+#include "platform/textscreen.h"
 #include "tests/support/test_host.h"
 
 namespace {
+
+std::string folder;   // where the inputs' files are written
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
 
 void WriteBytes(const char* name, const uint8_t* data, size_t size) {
     FILE* f = std::fopen(name, "wb");
@@ -27,6 +41,22 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
+bool InColours(int v) { return v >= 0 && v <= 15; }
+
+// The empty white page with its snapshot, as the drawing loop has it before a command.
+void BlankPage(const std::string& keys) {
+    StartTestMachine(keys, 5);
+    ed = EditorState{};
+    SetInitialValues(true);
+    ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
+    ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
+    EnterGraphicsScreen();
+    SetVideoMode(13);
+    SetLogicalScreen(640, 350);
+    FillBox(0, 0, 319, 349, 15);
+    TakeSnapshot();
+}
+
 void FuzzConfig(const uint8_t* data, size_t size) {
     WriteBytes("pxm3.cfg", data, size);
     StartTestMachine("n", 0);
@@ -35,7 +65,7 @@ void FuzzConfig(const uint8_t* data, size_t size) {
         ReadConfig(false);
     } catch (const OutOfKeys&) {
     }
-    Check(ed.pageColor >= 0 && ed.pageColor <= 15);
+    Check(InColours(ed.pageColor));
     Check(ed.cursorStyle >= 1 && ed.cursorStyle <= 3);
     Check(ed.menuBackColor >= 1 && ed.menuBackColor <= 15);
     Check(ed.pageRight >= 2 && ed.pageRight <= 319);
@@ -64,21 +94,89 @@ void FuzzImageFile(const uint8_t* data, size_t size) {
     }
 }
 
+// The L command on a file: the first byte picks the menu item (or Esc), the next two
+// the cursor.
+void FuzzLoadPicture(const uint8_t* data, size_t size) {
+    if (size < 3) return;
+    WriteBytes("load.pic", data + 3, size - 3);
+    int item = data[0] % 5;
+    std::string keys = "load.pic<Enter>";
+    keys += item == 0 ? "<Esc>" : "<Down*" + std::to_string(item - 1) + "><Enter>";
+    BlankPage(keys + "xx");
+    ed.cursorX = int16_t(data[1] * 319 / 255);
+    ed.cursorY = int16_t(data[2] * 349 / 255);
+    try {
+        LoadPicture();
+    } catch (const OutOfKeys&) {
+    }
+    CloseAllFiles();
+    Check(InColours(ed.drawColor));
+    Check(FileExists("load.pic") == (size > 3));   // only an empty file is deleted
+}
+
+// The system-picture reader into a buffer whose size the first byte picks; what it
+// accepts is drawn in the hidden columns as the fool's sheet is.
+void FuzzSystemPicture(const uint8_t* data, size_t size) {
+    if (size < 1) return;
+    WriteBytes("sys.pic", data + 1, size - 1);
+    ImageBuffer buf = MakeBuffer(8, 0, 1 + data[0] * 4);
+    if (LoadSystemPicture("sys.pic", buf)) PutPlanes(0, 320, 0, buf, 0);
+}
+
+// The backup file read into the snapshot, which is then put back on the page.
+void FuzzBackup(const uint8_t* data, size_t size) {
+    BlankPage("");
+    WriteBytes("Bakup.PIC", data, size);
+    LoadBackup();
+    RestorePage();
+    Check(ed.errorCode == 0 || ed.errorCode == 8);
+}
+
+// Names, one a line, looked up among a few files of mixed case: a name found stands
+// for a file that is there.
+void FuzzNames(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string name = text.substr(at, end - at);
+        if (name.find('\0') == std::string::npos) {
+            std::string path = ResolveName(name);
+            if (FileExists(name)) Check(std::filesystem::exists(path));
+        }
+        at = end + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char dir[] = "/tmp/pixmonger-fuzz-XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    if (!mkdtemp(dir)) std::abort();
+    folder = dir;
+    std::atexit(RemoveFolder);
+    std::filesystem::create_directories(folder + "/Sub/Deeper");
+    for (const char* name : {"PXM3.CFG", "Pic.X", "pic.x", "Sub/Deeper/Deep.Pic"})
+        WriteBytes((folder + "/" + name).c_str(), reinterpret_cast<const uint8_t*>("x"), 1);
     AllocateBuffers();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    switch (data[0] % 3) {
+    int back = open(".", O_RDONLY | O_DIRECTORY);
+    if (back < 0 || chdir(folder.c_str()) != 0) std::abort();
+    switch (data[0] % 7) {
     case 0: FuzzConfig(data + 1, size - 1); break;
     case 1: FuzzKeyScript(data + 1, size - 1); break;
     case 2: FuzzImageFile(data + 1, size - 1); break;
+    case 3: FuzzLoadPicture(data + 1, size - 1); break;
+    case 4: FuzzSystemPicture(data + 1, size - 1); break;
+    case 5: FuzzBackup(data + 1, size - 1); break;
+    case 6: FuzzNames(data + 1, size - 1); break;
     }
+    if (fchdir(back) != 0) std::abort();
+    close(back);
     return 0;
 }

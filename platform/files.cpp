@@ -1,14 +1,18 @@
 // Files of the emulated machine: numbered channels as DOS has them, names matched
-// without regard to case when the file exists, and the lookup of the program's data
-// files.
+// without regard to case when the file exists, files written whole through a
+// temporary beside them, and the lookup of the program's data files.
 #include <sys/stat.h>
 #include <dirent.h>
 #include <unistd.h>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 #include <algorithm>
+#include "platform/file_writing.h"
 #include "platform/services.h"
 
 namespace {
@@ -16,10 +20,22 @@ namespace {
 struct Channel {
     std::FILE* file = nullptr;
     FileMode mode = kInput;
+    bool replacing = false;   // output through a temporary file: out holds it
+    ReplacingFile out;
 };
 
-std::map<int, Channel> channels;   // open channels by number
+// Open channels by number. Temporaries of channels still open when the program ends
+// are removed: their targets keep what they held.
+struct OpenChannels : std::map<int, Channel> {
+    ~OpenChannels() {
+        for (auto& [number, c] : *this)
+            if (c.replacing) AbandonReplacing(c.out);
+    }
+};
+
+OpenChannels channels;
 std::string dataDirectory;         // set by the front end
+long diskSpaceLeft = -1;           // the test hook's limit, -1 for none
 
 bool IsDirectory(const std::string& path) {
     struct stat st;
@@ -60,7 +76,103 @@ Channel* OpenChannel(int channel) {
 // Between reads and writes of a file opened for both, the stream must be positioned.
 void Reposition(Channel& c) { std::fseek(c.file, 0, SEEK_CUR); }
 
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t CurrentUmask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+bool CloseChannel(Channel& c) {
+    if (c.replacing) return FinishReplacing(c.out);
+    // What stdio still holds reaches the disk only here: a full disk shows now.
+    bool ok = std::ferror(c.file) == 0;
+    return std::fclose(c.file) == 0 && ok;
+}
+
 }  // namespace
+
+bool MayWrite(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 &&
+           access(path.c_str(), W_OK) == 0;
+}
+
+size_t DiskWrite(std::FILE* file, const void* data, size_t n) {
+    size_t allowed = n;
+    if (diskSpaceLeft >= 0 && n > size_t(diskSpaceLeft)) allowed = size_t(diskSpaceLeft);
+    size_t written = allowed > 0 ? std::fwrite(data, 1, allowed, file) : 0;
+    if (diskSpaceLeft >= 0) diskSpaceLeft -= long(written);
+    if (written < n) errno = ENOSPC;
+    return written;
+}
+
+void SetDiskSpaceLeft(long bytes) { diskSpaceLeft = bytes < 0 ? -1 : bytes; }
+
+bool BeginReplacing(const std::string& path, ReplacingFile& f) {
+    f = ReplacingFile{};
+    struct stat st;
+    bool exists = stat(path.c_str(), &st) == 0;
+    std::string target = path;
+    if (exists) {
+        if (!S_ISREG(st.st_mode) || !MayWrite(path)) return false;
+        // A link is followed: the file it names is replaced, the link stays.
+        char real[PATH_MAX];
+        if (!realpath(path.c_str(), real)) return false;
+        target = real;
+    }
+    std::string folder = FolderOf(target);
+    if (!MayWrite(folder)) return false;
+    size_t slash = target.rfind('/');
+    std::string temp = folder + "/." +
+                       (slash == std::string::npos ? target : target.substr(slash + 1)) +
+                       ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    // The new file keeps the old one's permissions and owner; a new one gets the usual.
+    fchmod(fd, exists ? st.st_mode & 07777 : 0666 & ~CurrentUmask());
+    if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // only root may give a file away; the writer's own file is fine
+    }
+    f.file = fdopen(fd, "wb");
+    if (!f.file) {
+        close(fd);
+        std::remove(temp.c_str());
+        return false;
+    }
+    f.temp = temp;
+    f.target = target;
+    return true;
+}
+
+bool WriteReplacing(ReplacingFile& f, const void* data, size_t n) {
+    if (!f.file) return false;
+    if (DiskWrite(f.file, data, n) != n) f.failed = true;
+    return !f.failed;
+}
+
+bool FinishReplacing(ReplacingFile& f) {
+    if (!f.file) return false;
+    bool ok = !f.failed && std::fflush(f.file) == 0 && std::ferror(f.file) == 0 &&
+              fsync(fileno(f.file)) == 0;
+    ok = std::fclose(f.file) == 0 && ok;
+    f.file = nullptr;
+    ok = ok && std::rename(f.temp.c_str(), f.target.c_str()) == 0;
+    if (!ok) std::remove(f.temp.c_str());
+    return ok;
+}
+
+void AbandonReplacing(ReplacingFile& f) {
+    if (!f.file) return;
+    std::fclose(f.file);
+    f.file = nullptr;
+    std::remove(f.temp.c_str());
+}
 
 std::string ResolveName(const std::string& name) {
     if (name.empty() || Exists(name)) return name;
@@ -95,32 +207,43 @@ bool OpenFile(int channel, const std::string& name, FileMode mode) {
     if (name.empty() || OpenChannel(channel)) return false;
     std::string path = ResolveName(name);
     if (IsDirectory(path)) return false;
-    std::FILE* f = nullptr;
+    struct stat st;
+    bool exists = stat(path.c_str(), &st) == 0;
+    Channel c;
+    c.mode = mode;
     switch (mode) {
-    case kOutput: f = std::fopen(path.c_str(), "wb"); break;
-    case kInput: f = std::fopen(path.c_str(), "rb"); break;
+    case kOutput:
+        if (exists && !S_ISREG(st.st_mode)) {   // a device: nothing to replace
+            if (MayWrite(path)) c.file = std::fopen(path.c_str(), "wb");
+        } else if (BeginReplacing(path, c.out)) {
+            c.file = c.out.file;
+            c.replacing = true;
+        }
+        break;
+    case kInput: c.file = std::fopen(path.c_str(), "rb"); break;
     case kBinary:
-        f = std::fopen(path.c_str(), "r+b");
-        if (!f && !Exists(path)) f = std::fopen(path.c_str(), "w+b");
+        if (exists) {
+            if (MayWrite(path)) c.file = std::fopen(path.c_str(), "r+b");
+        } else if (MayWrite(FolderOf(path))) {
+            c.file = std::fopen(path.c_str(), "w+b");
+        }
         break;
     }
-    if (!f) return false;
-    channels[channel] = Channel{f, mode};
+    if (!c.file) return false;
+    channels[channel] = c;
     return true;
 }
 
 bool CloseFile(int channel) {
     Channel* c = OpenChannel(channel);
     if (!c) return true;
-    // What stdio still holds reaches the disk only here: a full disk shows now.
-    bool ok = std::ferror(c->file) == 0;
-    ok = std::fclose(c->file) == 0 && ok;
+    bool ok = CloseChannel(*c);
     channels.erase(channel);
     return ok;
 }
 
 void CloseAllFiles() {
-    for (auto& [number, c] : channels) std::fclose(c.file);
+    for (auto& [number, c] : channels) CloseChannel(c);
     channels.clear();
 }
 
@@ -145,8 +268,9 @@ bool AtEndOfFile(int channel) {
 bool WriteText(int channel, const std::string& text) {
     Channel* c = OpenChannel(channel);
     if (!c || c->mode == kInput) return false;
+    if (c->replacing) return WriteReplacing(c->out, text.data(), text.size());
     if (c->mode == kBinary) Reposition(*c);
-    return std::fwrite(text.data(), 1, text.size(), c->file) == text.size();
+    return DiskWrite(c->file, text.data(), text.size()) == text.size();
 }
 
 bool WriteLine(int channel, const std::string& text) {
@@ -173,7 +297,10 @@ bool ReadLine(int channel, std::string& line) {
 
 bool KillFile(const std::string& name) {
     if (!FileExists(name)) return false;
-    return std::remove(ResolveName(name).c_str()) == 0;
+    std::string path = ResolveName(name);
+    // A read-only file, or one in a read-only folder, stays, as on DOS.
+    if (!MayWrite(path) || !MayWrite(FolderOf(path))) return false;
+    return std::remove(path.c_str()) == 0;
 }
 
 void SetDataDirectory(const std::string& dir) { dataDirectory = dir; }

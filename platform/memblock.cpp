@@ -1,9 +1,11 @@
 // Memory-block files: a 7-byte header (0xFD, segment, offset, length, 16-bit
-// little-endian words) and the bytes of an image buffer.
+// little-endian words) and the bytes of an image buffer. A block is saved whole or not
+// at all: the old file stands until the new one is complete.
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "platform/file_writing.h"
 #include "platform/services.h"
 
 namespace {
@@ -44,10 +46,10 @@ bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int elemen
     if (name.empty() || !MemoryBlockBytes(buf, element, length, bytes)) return false;
     std::string path = ResolveName(name);
     if (IsFolder(path)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    ReplacingFile f;
+    if (!BeginReplacing(path, f)) return false;
+    WriteReplacing(f, bytes.data(), bytes.size());
+    return FinishReplacing(f);
 }
 
 bool LoadMemoryBlock(const std::string& name, ImageBuffer& buf, int element) {

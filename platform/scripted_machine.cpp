@@ -14,7 +14,11 @@ int tailLeft = 1;                          // of those, not yet used
 long polls = 0;                            // polls since the start
 long long clockMs = 12LL * 3600 * 1000;    // counted on past midnight
 std::chrono::steady_clock::time_point lastShellOutput;
+std::chrono::steady_clock::time_point lastShellTurn;   // a key was last allowed
 bool shellSpoke = true;                    // the shell has printed since its start
+// A shell that never stops printing (yes, say) still gets the next key, or the end of
+// the run, after this long.
+constexpr auto kLongestShellTurn = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -55,7 +59,7 @@ void ScriptWaitUntil(long long ms) {
 }
 
 void ScriptShellStarted() {
-    lastShellOutput = std::chrono::steady_clock::now();
+    lastShellOutput = lastShellTurn = std::chrono::steady_clock::now();
     shellSpoke = false;
 }
 
@@ -65,6 +69,9 @@ void ScriptShellOutput() {
 }
 
 bool ScriptShellMayTakeKey() {
-    auto quiet = std::chrono::steady_clock::now() - lastShellOutput;
-    return quiet >= std::chrono::milliseconds(shellSpoke ? 100 : 2000);
+    auto now = std::chrono::steady_clock::now();
+    bool quiet = now - lastShellOutput >= std::chrono::milliseconds(shellSpoke ? 100 : 2000);
+    if (!quiet && now - lastShellTurn < kLongestShellTurn) return false;
+    lastShellTurn = now;
+    return true;
 }

@@ -17,7 +17,8 @@ void ScriptSetClockMs(long long ms);
 void ScriptWaitUntil(long long ms);
 // The shell takes the next key only once it has printed something (or 2 s after its
 // start, for a shell that says nothing) and then ~100 ms of real time passed without
-// output.
+// output; a shell that keeps printing gets the next key (or the end of the run) 3 s
+// after the last one all the same.
 void ScriptShellStarted();
 void ScriptShellOutput();
 bool ScriptShellMayTakeKey();

@@ -21,11 +21,15 @@ float Rnd();                                      // [0, 1)
 
 // ---- files ----
 // Names are looked up in the current directory without regard to case when a file of
-// that name exists; a new file is created with the name as given.
+// that name exists; a new file is created with the name as given. A file opened for
+// output (and a memory block saved) is written whole or not at all: the old file
+// stands until CloseFile finds every byte written, and a failed write leaves no new
+// file behind. A file or folder without any write permission bit is read-only, as the
+// DOS attribute is, for every user.
 enum FileMode { kOutput, kInput, kBinary };       // kBinary creates a missing file
 bool OpenFile(int channel, const std::string& name, FileMode mode);
 bool CloseFile(int channel);                      // false when written bytes were lost
-void CloseAllFiles();
+void CloseAllFiles();                             // CloseFile on every open channel
 bool IsOpen(int channel);
 long FileLength(int channel);
 bool AtEndOfFile(int channel);
@@ -43,6 +47,10 @@ void SetDataDirectory(const std::string& dir);
 // data/ beside the running program (the build tree's layout); the install prefix's
 // share/pixmonger is searched after it.
 std::string DataDirectoryBesideProgram();
+
+// Test hook: from now on the disk takes only this many more bytes; a write past them
+// writes what fits and fails, as on a full disk. -1 (the start) for no limit.
+void SetDiskSpaceLeft(long bytes);
 
 // ---- memory blocks ----
 // Writes 0xFD, segment, offset, length and the bytes from buf[element]; fails when the

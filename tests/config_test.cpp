@@ -151,7 +151,12 @@ TEST_F(ConfigTest, KillWithTheFileGoneAsksOnTheGraphicsPage) {
     std::filesystem::remove(dir + "/PXM3.CFG");
     StartTestMachine("y", 0);
     EXPECT_THROW(KillPicture(), OutOfKeys);   // waiting at the question
-    EXPECT_GT(Count(32, 154, 351, 167, 15), 100);   // two lines of white text
+    EXPECT_GT(Count(0, 154, 319, 167, 15), 100);    // two lines of white text
+    EXPECT_GT(Count(0, 168, 319, 181, 15), 100);
+    // Both whole in the 320-pixel window: nothing beyond it, the last letters in it.
+    EXPECT_EQ(Count(320, 150, 639, 190, 15), 0);
+    EXPECT_GT(Count(312, 154, 319, 167, 15), 0) << "the full stop of line 1";
+    EXPECT_GT(Count(308, 168, 315, 181, 15), 0) << "the bracket of line 2";
     EXPECT_EQ(Count(0, 0, 319, 150, 0), 320 * 151);
     StartTestMachine("yY", 0);
     KillPicture();

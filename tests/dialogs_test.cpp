@@ -131,7 +131,7 @@ TEST_F(DialogTest, OverwriteQuestionOnlyForAFileWithBytes) {
     WriteFile("empty.ans", "");
     EXPECT_EQ(With("", [] { return ConfirmOverwrite("empty.ans"); }), 0);
     EXPECT_EQ(With("", [] { return ConfirmOverwrite("new.ans"); }), 0);
-    EXPECT_TRUE(HasFile("new.ans"));
+    EXPECT_FALSE(HasFile("new.ans")) << "the writer makes it, once it is whole";
     EXPECT_EQ(With("y", [] { return ConfirmOverwrite("full.ans"); }), 0);
     EXPECT_EQ(With("Y", [] { return ConfirmOverwrite("FULL.ANS"); }), 0);
     EXPECT_EQ(With("n", [] { return ConfirmOverwrite("full.ans"); }), -1);

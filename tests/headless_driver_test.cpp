@@ -1,7 +1,12 @@
 // pixmonger-headless end to end: its options, the key script errors, the formats of
 // its dumps, the clock it runs on and the end of a run.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include "tests/support/headless_run.h"
 
 namespace {
@@ -95,12 +100,61 @@ TEST(HeadlessDriver, BadOptionsAreRefused) {
         {"--tail -1", "-1"},
         {"--tail lots", "lots"},
         {"--state", "--state"},
+        {"--keys /tmp", "/tmp"},
+        {"--keys /nonexistent/keys.txt", "/nonexistent/keys.txt"},
+        {"keys.txt", "keys.txt"},
     };
     for (const Case& c : cases) {
         HeadlessRun run = RunHeadless("n", {}, c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.output.find(c.named), std::string::npos) << c.args << ": " << run.output;
     }
+}
+
+// Runs the driver with the arguments as they stand in a fresh folder; stdout only, or
+// stdout and stderr together.
+struct Plain { int status; std::string out; };
+Plain RunPlain(const std::string& args, bool withErrors) {
+    char pattern[] = "/tmp/pixmonger-plain-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    std::string command = "cd '" + dir + "' && timeout -k 5 60 '" HEADLESS_BIN "' " + args +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
+    Plain r{-1, ""};
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+        int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+TEST(HeadlessDriver, HelpVersionAndNoArgumentsTellHowToRunIt) {
+    struct Case { const char* args; int status; const char* says; } cases[] = {
+        {"", 2, "usage: pixmonger-headless"},
+        {"-h", 0, "usage: pixmonger-headless"},
+        {"--help", 0, "--keys FILE"},
+        {"--help", 0, "docs/key-scripts.md"},
+        {"--version", 0, "pixmonger-headless 3.0\n"},
+    };
+    for (const Case& c : cases) {
+        Plain r = RunPlain(c.args, true);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.find("needs a value"), std::string::npos) << c.args;
+    }
+}
+
+TEST(HeadlessDriver, DumpsNamedDashGoToStandardOutput) {
+    Plain r = RunPlain("--text - --state -", false);
+    EXPECT_EQ(r.status, 0);
+    size_t question = r.out.find("Your Config File PXM3.CFG was not found.");
+    size_t state = r.out.find("{\n  \"cursorX\": 159,");
+    EXPECT_NE(question, std::string::npos) << r.out;
+    EXPECT_NE(state, std::string::npos) << r.out;
+    EXPECT_LT(question, state) << "the text page, then the state";
 }
 
 TEST(HeadlessDriver, TheClockStartsAtTimeAndMovesAMillisecondAPoll) {

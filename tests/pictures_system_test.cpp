@@ -1,5 +1,6 @@
 // The system's picture files: the exchange of their two stored blocks, reading and
 // writing them, and the title picture that the build draws with its generator.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,14 @@ TEST_F(SystemPictureTest, UnreadableFilesAreRefused) {
     data[16] = 100, data[18] = 40, data[20] = char(0xFF), data[21] = 0x0F;
     WriteFile("BIG.PIC", BlockFileOf(data));
     EXPECT_FALSE(LoadSystemPicture("BIG.PIC", buf)) << "an image larger than the buffer";
+    // A block too short for the two exchanged blocks is an altered file, whatever the
+    // buffer held before; 32 bytes are enough.
+    struct Short { int bytes; bool accepted; };
+    for (Short c : {Short{20, false}, Short{31, false}, Short{0, false}, Short{32, true}}) {
+        std::fill(buf.bytes.begin(), buf.bytes.end(), 0);
+        WriteFile("FEW.PIC", BlockFileOf(std::string(size_t(c.bytes), '\0')));
+        EXPECT_EQ(LoadSystemPicture("FEW.PIC", buf), c.accepted) << c.bytes << " bytes";
+    }
     EXPECT_FALSE(SaveSystemPicture("SHORT.PIC", buf, 20));
     EXPECT_FALSE(HasFile("SHORT.PIC"));
 }

@@ -352,3 +352,11 @@ TEST_F(ShellRunTest, AfterExitTheEditorDrawsOnThePageAsBefore) {
         for (int x = 0; x < 320; x++) differing += plain.Pixel(x, y) != shell.Pixel(x, y);
     EXPECT_EQ(differing, 0);
 }
+
+TEST_F(ShellRunTest, AShellThatNeverStopsPrintingStillEndsTheRun) {
+    // yes prints for ever: the shell is never quiet, yet the run ends with the script.
+    HeadlessRun run = RunHeadless("<Esc>Oyes<Enter>", {{"PXM3.CFG", DefaultConfigText()}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.StateNumber("videoMode"), kModeText80);
+    EXPECT_NE(run.text.find("\ny   "), std::string::npos) << run.text;
+}

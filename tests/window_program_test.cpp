@@ -5,6 +5,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -122,22 +123,51 @@ TEST_F(WindowProgram, HelpAndVersionAreTheOnlyOptions) {
 }
 
 // Without a display SDL falls back to drivers that draw into memory; those do not count.
+// Into a file or pipe the message goes plain; standard error says what was missing, and
+// nothing else.
 TEST_F(WindowProgram, NoDisplayGivesTheEgaMessageAndStatusOne) {
-    const std::vector<std::vector<std::string>> environments = {
-        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"},
-        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+    struct Case { std::vector<std::string> env; const char* reason; } cases[] = {
+        {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+         "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {{"DISPLAY=:97", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+         "DISPLAY=:97 can not be reached"},
     };
     fs::path dir = fs::temp_directory_path() / ("pxm_nodisplay_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    for (const auto& env : environments) {
-        Result r = RunProgram({binary}, env, dir.string());
-        EXPECT_EQ(r.status, 1) << env.back();
-        EXPECT_NE(r.out.find("Sorry, but This program rekwiyerz an EGA or Better Monitor."),
-                  std::string::npos) << env.back();
+    for (const Case& c : cases) {
+        std::string where = c.env[0] + " " + c.env.back();
+        Result r = RunProgram({binary}, c.env, dir.string());
+        EXPECT_EQ(r.status, 1) << where;
+        EXPECT_EQ(r.out, "Sorry, but This program rekwiyerz an EGA or Better Monitor.\n") << where;
+        EXPECT_EQ(r.err, std::string("pixmonger: no display found: ") + c.reason + "\n") << where;
     }
     // The start-up question about a missing configuration file was never asked.
     EXPECT_FALSE(fs::exists(dir / "pxm3.cfg"));
     fs::remove_all(dir);
+}
+
+// On a terminal the message keeps its colours.
+TEST_F(WindowProgram, NoDisplayOnATerminalShowsTheMessageInItsColours) {
+    int fd = -1;
+    pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        if (chdir(fs::temp_directory_path().c_str()) != 0) _exit(126);
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    char buf[512];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) seen.append(buf, size_t(n));
+    close(fd);
+    EXPECT_EQ(Finish(pid, 20s), 1);
+    EXPECT_NE(seen.find("\x1b[0;37;40mSorry, but This program rekwiyerz an EGA or Better "
+                        "Monitor.\x1b[0m"), std::string::npos) << seen;
 }
 
 // A virtual X display of its own for one test; its screen is kept in a file (XWD

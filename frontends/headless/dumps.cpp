@@ -9,7 +9,11 @@
 
 namespace {
 
+// "-" is standard output.
 bool WriteBytes(const std::string& path, const std::string& bytes) {
+    if (path == "-")
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+               std::fflush(stdout) == 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

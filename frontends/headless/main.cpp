@@ -1,5 +1,6 @@
 // pixmonger-headless: the editor on the emulated machine, driven by a key script, with
 // the screen, the display, the text page and the editor state dumped at the end.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,21 @@ namespace {
 
 const char* const kUsage =
     "usage: pixmonger-headless [--keys FILE] [--time HH:MM:SS] [--tail N]\n"
-    "                          [--screen FILE] [--window FILE] [--text FILE] [--state FILE]\n";
+    "                          [--screen FILE] [--window FILE] [--text FILE] [--state FILE]\n"
+    "       pixmonger-headless --help | --version\n";
+const char* const kHelp =
+    "Runs Pixmonger on its emulated machine with the keys of a script, in the current\n"
+    "directory, and writes what it shows at the end:\n"
+    "  --keys FILE       the key script; without it no key is pressed\n"
+    "  --time HH:MM:SS   the time of day at the start (12:00:00); it seeds the random numbers\n"
+    "  --tail N          empty polls after the last key before the run ends (1)\n"
+    "  --screen FILE     the 640 x 350 logical screen as a PPM\n"
+    "  --window FILE     what the display shows, as a PPM\n"
+    "  --text FILE       the shown text page as UTF-8\n"
+    "  --state FILE      the editor state as JSON\n"
+    "A FILE of - is standard output. The key script language is described in\n"
+    "docs/key-scripts.md.\n";
+const char* const kVersion = "pixmonger-headless 3.0\n";
 
 struct Options {
     std::string keys, screen, window, text, state;
@@ -47,15 +62,25 @@ bool ParseCount(const std::string& t, int& n) {
 
 // Reads the options; returns 0, or the exit status of a usage error.
 int ParseOptions(int argc, char** argv, Options& o) {
+    if (argc < 2) {   // nothing to run: say how
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     for (int i = 1; i < argc; i++) {
         std::string name = argv[i], value;
         size_t eq = name.find('=');
-        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (name == "--help" || name == "-h") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        } else if (name == "--version") {
+            std::fputs(kVersion, stdout);
+            std::exit(0);
+        } else if (name.rfind("--", 0) != 0) {
+            return Usage("unknown option " + name);
+        } else if (eq != std::string::npos) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
-        } else if (name == "--help") {
-            std::fputs(kUsage, stdout);
-            std::exit(0);
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
@@ -80,8 +105,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 int LoadScript(const std::string& path, KeyScript& script) {
     if (path.empty()) return 0;
+    struct stat st;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Usage("can not read the key script " + path);
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || !in)
+        return Usage("can not read the key script " + path);
     std::stringstream text;
     text << in.rdbuf();
     std::string error;

@@ -1,9 +1,11 @@
 // The window of pixmonger: the emulated display scaled into the largest 4:3 area of
 // the window with nearest-neighbour pixels and black bars, drawn on the window surface,
 // and frames that send only the rectangles whose pixels changed.
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "frontends/window/window.h"
 #include "frontends/window/window_frame.h"
@@ -130,9 +132,32 @@ bool ShowsPictures() {
     return wanted && std::strstr(wanted, driver);
 }
 
+// Wayland can only be reached through XDG_RUNTIME_DIR (or a WAYLAND_DISPLAY that is a
+// full path); without them its library prints its complaint to the user's terminal,
+// so the other video drivers are tried alone. A driver the user chose stands.
+void LeaveOutUnreachableWayland() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && wayland[0] == '/') return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) return;
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland") others += (others.empty() ? "" : ",") + name;
+    }
+    if (!others.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 // The window with its surface, through the plain software path when the video driver
 // has one, else through the texture SDL puts behind the surface.
 bool CreateWindow(bool softwareOnly) {
+    // SDL_Quit of a failed try forgets the hints: they are set for every try.
+    LeaveOutUnreachableWayland();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, softwareOnly ? "0" : "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (ShowsPictures()) {
@@ -155,8 +180,6 @@ bool CreateWindow(bool softwareOnly) {
 }  // namespace
 
 bool OpenWindow() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!CreateWindow(true) && !CreateWindow(false)) return false;
     std::atexit(SDL_Quit);
     SDL_SetWindowMinimumSize(d.window, 160, 120);

@@ -118,7 +118,7 @@ bool HeadlessRun::HasFile(const std::string& name) const {
 
 HeadlessRun RunHeadless(const std::string& script,
                         const std::map<std::string, std::string>& files,
-                        const std::string& extraArgs) {
+                        const std::string& extraArgs, int timeoutSeconds) {
     HeadlessRun run;
     char pattern[] = "/tmp/pixmonger-run-XXXXXX";
     std::string base = mkdtemp(pattern) ? pattern : "";
@@ -128,7 +128,8 @@ HeadlessRun RunHeadless(const std::string& script,
     std::filesystem::create_directories(run.dir);
     for (const auto& [name, bytes] : files) Spit(run.dir + "/" + name, bytes);
     Spit(base + "/keys.txt", script);
-    std::string command = "cd '" + run.dir + "' && timeout -k 5 120 '" HEADLESS_BIN "'" +
+    std::string command = "cd '" + run.dir + "' && timeout -k 5 " +
+                          std::to_string(timeoutSeconds) + " '" HEADLESS_BIN "'" +
                           " --keys ../keys.txt --screen ../screen.ppm --window ../window.ppm"
                           " --text ../text.txt --state ../state.json " + extraArgs + " 2>&1";
     if (std::FILE* p = popen(command.c_str(), "r")) {

@@ -23,10 +23,11 @@ struct HeadlessRun {
 };
 
 // files: name -> bytes written into the directory before the run.
-// extraArgs: further driver options (e.g. "--time 23:59:59 --tail 5").
+// extraArgs: further driver options (e.g. "--time 23:59:59 --tail 5"); a run still
+// going after timeoutSeconds is stopped.
 HeadlessRun RunHeadless(const std::string& script,
                         const std::map<std::string, std::string>& files = {},
-                        const std::string& extraArgs = "");
+                        const std::string& extraArgs = "", int timeoutSeconds = 120);
 
 // The default PXM3.CFG, byte for byte, as the editor writes it.
 std::string DefaultConfigText();
