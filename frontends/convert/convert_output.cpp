@@ -1,11 +1,10 @@
 // Outputs written through the machine's file channel 1 in one piece, so that they get
-// the channel's guarantee: a failed write leaves no half-written file behind.
-#include <cstdio>
+// the channel's guarantee: the file is replaced only when every byte is on the disk,
+// and a failed write leaves the old file, or none, behind.
 #include "frontends/convert/convert.h"
 #include "platform/services.h"
 
 bool WriteOutput(const std::string& name, const std::string& bytes, std::string& error) {
-    bool existed = FileExists(name);
     CloseAllFiles();
     if (!OpenFile(1, name, kOutput)) {
         error = "can not be written";
@@ -15,8 +14,5 @@ bool WriteOutput(const std::string& name, const std::string& bytes, std::string&
     ok = CloseFile(1) && ok;
     if (ok) return true;
     error = "could not be written whole (disk full?)";
-    // Until the channel itself writes to a temporary name and renames it, a failed
-    // write is taken back here.
-    if (!existed && FileExists(name)) std::remove(ResolveName(name).c_str());
     return false;
 }
