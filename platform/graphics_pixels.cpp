@@ -10,6 +10,10 @@ namespace {
 
 int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
 
+// The C library's fill: out of line, because the compiler's own inline fill for a
+// row it knows to be short starts too slowly.
+[[gnu::noinline]] void FillRow(uint8_t* row, int colour, size_t n) { std::memset(row, colour, n); }
+
 // Visits the pixels of the line from (x1, y1) to (x2, y2) in order (Bresenham).
 template <typename Visit>
 void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
@@ -100,7 +104,7 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
     ChangedArea area;
     if (x1 <= x2 && y1 <= y2) {
         Machine& m = TheMachine();
-        for (int y = y1; y <= y2; y++) std::memset(&m.vram[y][x1], colour & 15, x2 - x1 + 1);
+        for (int y = y1; y <= y2; y++) FillRow(&m.vram[y][x1], colour & 15, x2 - x1 + 1);
         area.Add(x1, y1, x2, y2);
     }
     FinishDrawing(area);
