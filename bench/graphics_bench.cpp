@@ -1,12 +1,23 @@
 // Speed of the graphics operations the editor runs on every key: the page snapshot
-// (capture and put of 320 x 350), boxes, full-page fills, text and plane images.
+// (capture and put of 320 x 350), boxes, full-page fills, text and plane images. Each
+// benchmark with a target reports its time as a multiple of a memcpy or memset of the
+// same bytes, measured in the same run: the counter "x_memcpy" or "x_memset" (and
+// "x_empty" for a fill on a picture full of holes against the same fill of the empty
+// screen).
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <vector>
 #include "platform/buffers.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/support/test_host.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void Noise() {
     uint32_t seed = 1;
@@ -18,64 +29,148 @@ void Noise() {
         }
 }
 
+// The median time of one call of f, in ns, over batches of repeated calls.
+double MedianNs(const std::function<void()>& f, int reps = 200, int batches = 15) {
+    std::vector<double> t;
+    for (int b = 0; b < batches; b++) {
+        auto start = Clock::now();
+        for (int i = 0; i < reps; i++) f();
+        t.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / reps);
+    }
+    std::nth_element(t.begin(), t.begin() + batches / 2, t.end());
+    return t[batches / 2];
+}
+
+double MemcpyNs(size_t bytes) {
+    static std::vector<uint8_t> from(bytes, 7), to(bytes);
+    from.resize(bytes, 7), to.resize(bytes);
+    uint8_t* d = to.data();
+    const uint8_t* s = from.data();
+    return MedianNs([&] {
+        benchmark::DoNotOptimize(d);
+        benchmark::DoNotOptimize(s);
+        std::memcpy(d, s, bytes);
+        benchmark::ClobberMemory();
+    });
+}
+
+double MemsetNs(size_t bytes) {
+    static std::vector<uint8_t> to(bytes);
+    to.resize(bytes);
+    uint8_t* d = to.data();
+    int c = 0;
+    return MedianNs([&] {
+        benchmark::DoNotOptimize(d);
+        std::memset(d, ++c & 15, bytes);
+        benchmark::ClobberMemory();
+    });
+}
+
+// Runs the benchmark loop over f and reports its time against a reference in ns.
+void Measure(benchmark::State& state, const std::function<void()>& f, const char* counter,
+             double referenceNs) {
+    auto start = Clock::now();
+    for (auto _ : state) f();
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (state.iterations() > 0) state.counters[counter] = ns / double(state.iterations()) / referenceNs;
+}
+
+constexpr long kPageImageBytes = 4 + 350 * 4 * 40;   // the Bitmap image of 320 x 350
+
 void BM_CapturePage(benchmark::State& state) {
     StartTestMachine();
     Noise();
     ImageBuffer buf = MakeBuffer(4, 0, 56006 / 4 + 1);
-    for (auto _ : state) benchmark::DoNotOptimize(CaptureImage(0, 0, 319, 349, buf));
+    Measure(state, [&] { benchmark::DoNotOptimize(CaptureImage(0, 0, 319, 349, buf)); },
+            "x_memcpy", MemcpyNs(kPageImageBytes));
 }
 BENCHMARK(BM_CapturePage)->Unit(benchmark::kMicrosecond);
 
+// Every action of PutImage on the whole page.
 void BM_PutPage(benchmark::State& state) {
     StartTestMachine();
     Noise();
     ImageBuffer buf = MakeBuffer(4, 0, 56006 / 4 + 1);
     CaptureImage(0, 0, 319, 349, buf);
     int action = int(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(PutImage(0, 0, buf, 0, action));
+    Measure(state, [&] { benchmark::DoNotOptimize(PutImage(0, 0, buf, 0, action)); },
+            "x_memcpy", MemcpyNs(kPageImageBytes));
 }
-BENCHMARK(BM_PutPage)->Arg(kPutCopy)->Arg(kPutXor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PutPage)->DenseRange(kPutOr, kPutXor)->Unit(benchmark::kMicrosecond);
 
 void BM_CaptureAndPutPage(benchmark::State& state) {
     StartTestMachine();
     Noise();
     ImageBuffer buf = MakeBuffer(4, 0, 56006 / 4 + 1);
-    for (auto _ : state) {
+    Measure(state, [&] {
         CaptureImage(0, 0, 319, 349, buf);
         PutImage(0, 0, buf, 0, kPutCopy);
-    }
+    }, "x_memcpy", 2 * MemcpyNs(kPageImageBytes));
 }
 BENCHMARK(BM_CaptureAndPutPage)->Unit(benchmark::kMicrosecond);
 
 void BM_FillBoxPage(benchmark::State& state) {
     StartTestMachine();
     int c = 0;
-    for (auto _ : state) FillBox(0, 0, 319, 349, ++c & 15);
+    Measure(state, [&] { FillBox(0, 0, 319, 349, ++c & 15); }, "x_memset", MemsetNs(320 * 350));
 }
 BENCHMARK(BM_FillBoxPage)->Unit(benchmark::kMicrosecond);
 
-void BM_FloodFillScreen(benchmark::State& state) {
+// The pictures the fills run on: 0 the empty screen, 1 the same with many small holes
+// (little squares and dots of the border colour 15 all over it); both are closed by a
+// line of the border at x = 320 for the page fills.
+void Picture(int kind, bool page) {
     StartTestMachine();
-    int c = 0;
-    for (auto _ : state) FloodFill(100, 100, ++c % 14 + 1, 15);   // the whole screen
+    if (kind == 1) {
+        uint32_t seed = 5;
+        for (int y = 2; y < 350; y += 6)
+            for (int x = 3; x < 640; x += 7) {
+                seed = seed * 1664525u + 1013904223u;
+                if (seed >> 31) FillBox(x, y, x + int(seed >> 28 & 3), y + int(seed >> 26 & 1), 15);
+                else SetPixel(x, y, 15);
+            }
+        SetPixel(100, 100, 0);
+    }
+    if (page) DrawLine(320, 0, 320, 349, 15);
 }
-BENCHMARK(BM_FloodFillScreen)->Unit(benchmark::kMicrosecond);
+
+// A fill benchmark: the fill's time against a memcpy of 112 KB, and on the picture
+// with holes also against the same fill of the empty screen.
+void MeasureFill(benchmark::State& state, bool page, const std::function<void(int)>& fill) {
+    int kind = int(state.range(0));
+    int c = 0;
+    double emptyNs = 0;
+    if (kind == 1) {
+        Picture(0, page);
+        emptyNs = MedianNs([&] { fill(++c); }, 20);
+    }
+    Picture(kind, page);
+    auto start = Clock::now();
+    for (auto _ : state) fill(++c);
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (state.iterations() == 0) return;
+    ns /= double(state.iterations());
+    state.counters["x_memcpy"] = ns / MemcpyNs(112000);
+    if (kind == 1) state.counters["x_empty"] = ns / emptyNs;
+}
+
+void BM_FloodFillScreen(benchmark::State& state) {   // the whole screen
+    MeasureFill(state, false, [](int c) { FloodFill(100, 100, c % 14 + 1, 15); });
+}
+BENCHMARK(BM_FloodFillScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FloodFillTiledPage(benchmark::State& state) {
-    StartTestMachine();
-    DrawLine(320, 0, 320, 349, 15);
     std::string tile = "\xAA\x66\x1E\x01\x55\x33\x0F\x80";
-    for (auto _ : state) FloodFillTiled(100, 100, tile, 15);
+    MeasureFill(state, true, [&](int) { FloodFillTiled(100, 100, tile, 15); });
 }
-BENCHMARK(BM_FloodFillTiledPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillTiledPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FillUntilOtherPage(benchmark::State& state) {
-    StartTestMachine();
-    DrawLine(320, 0, 320, 349, 15);
-    int c = 0;
-    for (auto _ : state) FillUntilOther(kReplace, ++c & 1 ? 5 : 6, 100, 100);
+    // Alternates between two colours so that every call fills the area again; the
+    // holes keep colour 15, which neither fill touches.
+    MeasureFill(state, true, [](int c) { FillUntilOther(kReplace, c & 1 ? 5 : 6, 100, 100); });
 }
-BENCHMARK(BM_FillUntilOtherPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillUntilOtherPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTextLine(benchmark::State& state) {
     StartTestMachine();
@@ -84,14 +179,17 @@ void BM_DrawTextLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextLine)->Unit(benchmark::kMicrosecond);
 
+// The title picture: 320 x 200 in all four planes, put with each raster function.
 void BM_PutPlanesTitle(benchmark::State& state) {
     StartTestMachine();
     Noise();
     ImageBuffer buf = MakeBuffer(8, 0, 4000);
     CapturePlanes(15, 0, 0, 319, 199, buf);
-    for (auto _ : state) PutPlanes(kReplace, 0, 0, buf);
+    int function = int(state.range(0));
+    Measure(state, [&] { PutPlanes(function, 0, 0, buf); }, "x_memcpy",
+            MemcpyNs(PlaneImageSize(15, 0, 0, 319, 199)));
 }
-BENCHMARK(BM_PutPlanesTitle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PutPlanesTitle)->Arg(kReplace)->Arg(kXor)->Unit(benchmark::kMicrosecond);
 
 void BM_Circle(benchmark::State& state) {
     StartTestMachine();

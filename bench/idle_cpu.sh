@@ -2,12 +2,14 @@
 # What the window front end costs while it waits for a key: starts pixmonger on a
 # virtual X display, leaves it in the drawing loop and reports its CPU time and memory.
 # usage: bench/idle_cpu.sh [--build DIR] [--seconds N] [--style 1|2|3] [--fool] [--status]
+#                          [--select]
 #   --style sets CURSORSTYLE (1 box, 2 target, 3 pencil), --fool starts the dancing
-#   figure (D), --status turns the status bar on. Needs Xvfb; xdotool skips the title
-#   and presses D (without it the script waits for the title to end and --fool is off).
+#   figure (D), --status turns the status bar on, --select waits in the Selector with
+#   its flashing box (S). Needs Xvfb; xdotool skips the title and presses D and S
+#   (without it the script waits for the title to end and --fool and --select are off).
 set -euo pipefail
 
-build=build seconds=60 style=1 fool=0 status=0
+build=build seconds=60 style=1 fool=0 status=0 select=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift ;;
@@ -15,7 +17,8 @@ while [ $# -gt 0 ]; do
     --style) style=$2; shift ;;
     --fool) fool=1 ;;
     --status) status=1 ;;
-    *) sed -n '4,8p' "$0"; exit 2 ;;
+    --select) select=1 ;;
+    *) sed -n '4,9p' "$0"; exit 2 ;;
   esac
   shift
 done
@@ -55,6 +58,7 @@ if command -v xdotool >/dev/null; then
   xdotool key Escape                        # ends the title
   sleep 1
   [ "$fool" = 1 ] && xdotool key d && sleep 3
+  [ "$select" = 1 ] && xdotool key s && sleep 1
 else
   sleep 20                                  # the title ends by itself
 fi
@@ -69,8 +73,10 @@ rss=$(awk '/VmRSS/ {print $2}' "/proc/$app_pid/status")
 hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
 
 awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    -v rss="$rss" -v hwm="$hwm" -v style="$style" -v fool="$fool" -v status="$status" 'BEGIN {
-  printf "pixmonger idle in the drawing loop (cursor style %d%s%s), %d s:\n", style,
+    -v rss="$rss" -v hwm="$hwm" -v style="$style" -v fool="$fool" -v status="$status" \
+    -v select="$select" 'BEGIN {
+  printf "pixmonger idle %s (cursor style %d%s%s), %d s:\n",
+         select ? "in the Selector, its box flashing" : "in the drawing loop", style,
          fool ? ", fool dancing" : "", status ? ", status bar" : "", s
   printf "  CPU %.2f s (%.2f%% of a core, %.2f s per idle minute)\n",
          a / hz, 100 * a / hz / s, 60 * a / hz / s

@@ -1,42 +1,13 @@
 // Bitmap images: CaptureImage and PutImage. An image is w and h as 16-bit words, then
-// per row the bytes of plane 0, 1, 2 and 3, leftmost pixel in bit 7. Both move 8
-// pixels at a time, since the editor captures and puts the whole page on every key.
-#include <bit>
-#include <cstring>
+// per row the bytes of plane 0, 1, 2 and 3, leftmost pixel in bit 7. Both go row by
+// row through the row kernels, since the editor captures and puts the whole page on
+// every key.
+#include <cstdlib>
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
-
-static_assert(std::endian::native == std::endian::little, "pixel packing assumes little endian");
+#include "platform/graphics_rows.h"
 
 namespace {
-
-constexpr uint64_t kLowBits = 0x0101010101010101ULL;
-
-// Bit p of 8 pixels (one byte each, leftmost first) gathered into a plane byte.
-inline uint8_t GatherPlane(uint64_t pixels, int p) {
-    return uint8_t((((pixels >> p) & kLowBits) * 0x8040201008040201ULL) >> 56);
-}
-
-// A plane byte spread to 8 pixel bytes of 0 or 1, leftmost first.
-struct SpreadTable {
-    uint64_t v[256];
-    constexpr SpreadTable() : v() {
-        for (int b = 0; b < 256; b++)
-            for (int i = 0; i < 8; i++)
-                if (b & (0x80 >> i)) v[b] |= uint64_t(1) << (8 * i);
-    }
-};
-constexpr SpreadTable kSpread;
-
-inline uint64_t CombineChunk(int action, uint64_t old, uint64_t c) {
-    switch (action) {
-        case kPutOr: return old | c;
-        case kPutAnd: return old & c;
-        case kPutInvert: return c ^ (kLowBits * 15);
-        case kPutXor: return old ^ c;
-        default: return c;
-    }
-}
 
 void WriteWord(uint8_t* p, int v) {
     p[0] = uint8_t(v);
@@ -65,14 +36,10 @@ bool CaptureImage(int x1, int y1, int x2, int y2, ImageBuffer& buf, int element)
     WriteWord(out + 2, h);
     out += 4;
     const Machine& m = TheMachine();
+    CaptureRowFn capture = ActiveRows().capture;
     for (int y = y1; y <= y2; y++, out += 4 * rowBytes) {
-        const uint8_t* src = &m.vram[y][x1];
-        for (int b = 0; b < rowBytes; b++) {
-            uint64_t pixels = 0;
-            int n = std::min(8, w - 8 * b);
-            std::memcpy(&pixels, src + 8 * b, n);
-            for (int p = 0; p < 4; p++) out[p * rowBytes + b] = GatherPlane(pixels, p);
-        }
+        uint8_t* const planes[4] = {out, out + rowBytes, out + 2 * rowBytes, out + 3 * rowBytes};
+        capture(&m.vram[y][x1], w, planes);
     }
     return true;
 }
@@ -93,18 +60,10 @@ bool PutImage(int x, int y, const ImageBuffer& buf, int element, int action) {
     if (ok) {
         const uint8_t* in = buf.bytes.data() + offset + 4;
         Machine& m = TheMachine();
+        PutRowFn put = ActiveRows().put;
         for (int row = 0; row < h; row++, in += 4 * rowBytes) {
-            uint8_t* dst = &m.vram[y + row][x];
-            for (int b = 0; b < rowBytes; b++) {
-                uint64_t c = kSpread.v[in[b]] | kSpread.v[in[rowBytes + b]] << 1 |
-                             kSpread.v[in[2 * rowBytes + b]] << 2 |
-                             kSpread.v[in[3 * rowBytes + b]] << 3;
-                int n = std::min(8, w - 8 * b);
-                uint64_t old = 0;
-                std::memcpy(&old, dst + 8 * b, n);
-                uint64_t result = CombineChunk(action, old, c);
-                std::memcpy(dst + 8 * b, &result, n);
-            }
+            const uint8_t* const planes[4] = {in, in + rowBytes, in + 2 * rowBytes, in + 3 * rowBytes};
+            put(&m.vram[y + row][x], w, planes, 0xFF, action);
         }
         area.Add(x, y, x + w - 1, y + h - 1);
     }

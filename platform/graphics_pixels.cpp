@@ -10,6 +10,10 @@ namespace {
 
 int Clamp16(int v) { return std::clamp(v, -32768, 32767); }
 
+// The C library's fill: out of line, because the compiler's own inline fill for a
+// row it knows to be short starts too slowly.
+[[gnu::noinline]] void FillRow(uint8_t* row, int colour, size_t n) { std::memset(row, colour, n); }
+
 // Visits the pixels of the line from (x1, y1) to (x2, y2) in order (Bresenham).
 template <typename Visit>
 void WalkLine(int x1, int y1, int x2, int y2, Visit visit) {
@@ -37,8 +41,53 @@ struct StylePattern {
     }
 };
 
+// A horizontal or vertical line as WalkLine would visit it, without stepping through
+// the pixels off the screen one by one: the cursors and the flashing selection box
+// draw these on every pass of the idle loop.
+void StraightLine(Machine& m, ChangedArea& area, StylePattern& style, int x1, int y1,
+                  int x2, int y2, int colour) {
+    x1 = Clamp16(x1), y1 = Clamp16(y1), x2 = Clamp16(x2), y2 = Clamp16(y2);
+    int sx = x2 > x1 ? 1 : x2 < x1 ? -1 : 0, sy = y2 > y1 ? 1 : y2 < y1 ? -1 : 0;
+    int n = std::abs(x2 - x1) + std::abs(y2 - y1) + 1;
+    // The pixels i = first..last of the line lie on the screen.
+    auto inside = [](int start, int step, int size, int n, int& first, int& last) {
+        if (step == 0) {
+            if (start < 0 || start >= size) first = 1, last = 0;
+            return;
+        }
+        int a = step > 0 ? -start : start - (size - 1);   // steps to reach the screen
+        int b = step > 0 ? size - 1 - start : start;     // steps to leave it
+        first = std::max(first, a), last = std::min(last, b);
+    };
+    int first = 0, last = n - 1;
+    inside(x1, sx, kScreenWidth, n, first, last);
+    inside(y1, sy, kScreenHeight, n, first, last);
+    if (first > last) {
+        style.next = (style.next - n) & 15;
+        return;
+    }
+    style.next = (style.next - first) & 15;
+    uint8_t c = uint8_t(colour & 15);
+    int drawnFirst = -1, drawnLast = -1;
+    for (int i = first; i <= last; i++) {
+        if (!style.Take()) continue;
+        m.vram[y1 + sy * i][x1 + sx * i] = c;
+        if (drawnFirst < 0) drawnFirst = i;
+        drawnLast = i;
+    }
+    style.next = (style.next - (n - 1 - last)) & 15;
+    if (drawnFirst >= 0) {
+        area.Add(x1 + sx * drawnFirst, y1 + sy * drawnFirst);
+        area.Add(x1 + sx * drawnLast, y1 + sy * drawnLast);
+    }
+}
+
 void StyledLine(Machine& m, ChangedArea& area, StylePattern& style, int x1, int y1,
                 int x2, int y2, int colour) {
+    if (x1 == x2 || y1 == y2) {
+        StraightLine(m, area, style, x1, y1, x2, y2, colour);
+        return;
+    }
     WalkLine(x1, y1, x2, y2, [&](int x, int y) {
         if (style.Take()) PlotPixel(m, area, kReplace, colour, x, y);
     });
@@ -111,7 +160,7 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
     ChangedArea area;
     if (x1 <= x2 && y1 <= y2) {
         Machine& m = TheMachine();
-        for (int y = y1; y <= y2; y++) std::memset(&m.vram[y][x1], colour & 15, x2 - x1 + 1);
+        for (int y = y1; y <= y2; y++) FillRow(&m.vram[y][x1], colour & 15, x2 - x1 + 1);
         area.Add(x1, y1, x2, y2);
     }
     FinishDrawing(area);

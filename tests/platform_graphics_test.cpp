@@ -1,6 +1,7 @@
 // Tests of the graphics screen's images, pixels, lines and boxes: the Bitmap and
 // Plane layouts byte for byte, round trips, put actions and their refusals, styles.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "tests/platform_gfx_support.h"
 
 namespace {
@@ -387,6 +388,52 @@ TEST_F(GfxLineTest, BoxOutlinesAndTheirStyleRunningClockwise) {
     EXPECT_EQ(Row(100, 103, 5), "99990");
     EXPECT_EQ(At(100, 102), 0);
     EXPECT_EQ(At(100, 101), 0);
+}
+
+// Straight lines and boxes that leave the screen on any side keep the style running
+// over the pixels off it: checked against the line walked pixel by pixel.
+TEST_F(GfxLineTest, StraightLinesAndBoxesOffTheScreenKeepTheStyleRunning) {
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"left to right past both sides", -37, 20, 700, 20},
+        {"right to left past both sides", 665, 349, -5, 349},
+        {"up past the top", 639, 300, 639, -70},
+        {"down past the bottom", 0, 330, 0, 420},
+        {"wholly above", 10, -3, 600, -3},
+        {"wholly right", 645, 10, 645, 90},
+        {"far away ends", -40000, 100, 40000, 100},
+    };
+    const int styles[] = {0xAFAF, 0x8001, 0x7FFE, -1};
+    for (const Case& c : cases)
+        for (int style : styles) {
+            SCOPED_TRACE(testing::Message() << c.name << " style " << style);
+            StartTestMachine();
+            DrawLine(c.x1, c.y1, c.x2, c.y2, 12, style);
+            std::vector<uint8_t> want(640 * 350, 0);
+            int x1 = std::clamp(c.x1, -32768, 32767), x2 = std::clamp(c.x2, -32768, 32767);
+            int sx = x2 > x1 ? 1 : x2 < x1 ? -1 : 0, sy = c.y2 > c.y1 ? 1 : c.y2 < c.y1 ? -1 : 0;
+            int n = std::abs(x2 - x1) + std::abs(c.y2 - c.y1) + 1;
+            for (int i = 0; i < n; i++) {
+                int x = x1 + sx * i, y = c.y1 + sy * i;
+                if ((style >> (15 - i % 16) & 1) && x >= 0 && x < 640 && y >= 0 && y < 350)
+                    want[y * 640 + x] = 12;
+            }
+            EXPECT_EQ(Screen(), want);
+        }
+    // A box over the top left corner: the top edge's pixels off the screen still take
+    // their bits, so the right edge starts where the pattern has got to.
+    StartTestMachine();
+    DrawBox(-6, -2, 9, 4, 5, 0xF0F0);
+    // top edge x -6..9 (y = -2, off the screen) takes all 16 bits; the right edge
+    // y -1..4 takes 111100; the bottom edge x 8..-6 goes on from bit 6: 00 1111 0000 11110
+    EXPECT_EQ(Row(0, 0, 10), "0000000005");
+    EXPECT_EQ(At(9, 1), 5);
+    EXPECT_EQ(At(9, 2), 5);
+    EXPECT_EQ(At(9, 3), 0);
+    EXPECT_EQ(Row(0, 4, 10), "0005555000");
 }
 
 TEST_F(GfxLineTest, FillBoxClipsToTheScreen) {

@@ -1,6 +1,6 @@
 // The window of pixmonger: the emulated display scaled into the largest 4:3 area of
 // the window with nearest-neighbour pixels and black bars, drawn on the window surface,
-// and frames that send only the rectangles whose pixels changed.
+// and frames that write and send only the window pixels whose picture pixels changed.
 #include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
@@ -90,6 +90,34 @@ SDL_Rect DrawPart(int x0, int y0, int x1, int y1) {
         for (int wx = wx0; wx < wx1; wx++) row[wx] = d.colours[line[d.columnOf[wx]] & 15];
     }
     return SDL_Rect{d.area.x + wx0, d.area.y + wy0, wx1 - wx0, wy1 - wy0};
+}
+
+// The same for a rectangle of a picture the window already shows: writes only the
+// window pixels whose picture pixel changed and returns the window rectangle around
+// them (empty when none did). The window's memory is shared with the display server,
+// so every line of it written costs a transfer between processors: a flashing
+// outline must not rewrite the whole tiles it crosses.
+SDL_Rect DrawChangedPart(int x0, int y0, int x1, int y1) {
+    SDL_Surface* s = DrawingSurface();
+    int wx0 = d.firstColumn[x0], wx1 = d.firstColumn[x1];
+    int wy0 = d.firstLine[y0], wy1 = d.firstLine[y1];
+    int left = wx1, right = wx0 - 1, top = wy1, bottom = wy0 - 1;
+    uint8_t* origin = static_cast<uint8_t*>(s->pixels) + d.area.y * s->pitch + d.area.x * 4;
+    for (int wy = wy0; wy < wy1; wy++) {
+        const uint8_t* line = d.picture + d.lineOf[wy] * d.width;
+        const uint8_t* was = d.shown + d.lineOf[wy] * d.width;
+        if (std::memcmp(line + x0, was + x0, size_t(x1 - x0)) == 0) continue;
+        uint32_t* row = reinterpret_cast<uint32_t*>(origin + wy * s->pitch);
+        for (int wx = wx0; wx < wx1; wx++) {
+            int x = d.columnOf[wx];
+            if (line[x] == was[x]) continue;
+            row[wx] = d.colours[line[x] & 15];
+            left = std::min(left, wx), right = std::max(right, wx);
+        }
+        top = std::min(top, wy), bottom = wy;
+    }
+    if (right < left) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{d.area.x + left, d.area.y + top, right - left + 1, bottom - top + 1};
 }
 
 // Copies drawn rectangles from the staging surface to the window surface.
@@ -231,12 +259,15 @@ void PresentChanges() {
         int n = ChangedTileRects(d.picture, d.shown, w, h, parts, kMaxRects);
         if (n == 0) return;
         SDL_Rect rects[kMaxRects];
-        for (int i = 0; i < n; i++)
-            rects[i] = DrawPart(parts[i].x, parts[i].y, parts[i].x + parts[i].w,
-                                parts[i].y + parts[i].h);
-        CopyToWindow(rects, n);
+        int sent = 0;
+        for (int i = 0; i < n; i++) {
+            SDL_Rect r = DrawChangedPart(parts[i].x, parts[i].y, parts[i].x + parts[i].w,
+                                         parts[i].y + parts[i].h);
+            if (r.w > 0) rects[sent++] = r;
+        }
+        CopyToWindow(rects, sent);
         // A surface that went stale under a resize is fetched again and drawn whole.
-        if (SDL_UpdateWindowSurfaceRects(d.window, rects, n) != 0) WindowResized();
+        if (sent > 0 && SDL_UpdateWindowSurfaceRects(d.window, rects, sent) != 0) WindowResized();
     }
     std::memcpy(d.shown, d.picture, size_t(w) * h);
 }

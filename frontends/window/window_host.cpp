@@ -22,6 +22,10 @@ using Clock = std::chrono::steady_clock;
 // idle passes, so that counts of empty polls (the selection box starts its steps
 // again after 500) and the fool's pace in passes keep a human length in time.
 constexpr int kMinShare = 20, kMaxShare = 60;
+// While the editor waits for a key a frame lasts this many periods of the display
+// and lets through as many shares: every wake-up and every frame sent costs the same
+// whatever it shows, and half as many still show the cursors' flicker at random.
+constexpr int kIdlePeriods = 2;
 // The editor waits for a key while its last poll found none and it polls again
 // within this many operations. The work a key starts, and long stretches without a
 // poll, run at full speed.
@@ -46,7 +50,7 @@ CloseState closeState = kNoClose;
 int display = -1;   // -1 not tried yet, 0 none, 1 the window is open
 
 int NewShare() {
-    return kMinShare + int(pace.random() % unsigned(kMaxShare - kMinShare + 1));
+    return kIdlePeriods * (kMinShare + int(pace.random() % unsigned(kMaxShare - kMinShare + 1)));
 }
 
 void StartPacing() {
@@ -96,15 +100,17 @@ void EndFrame() {
 }
 
 // The editor waits for a key and has used this frame's share: the frame shows the
-// display as the share left it, then the editor sleeps until the frame ends. A key
-// that comes sooner wakes it with a fresh share of the same frame.
+// display as the share left it, then the editor sleeps until the frame ends (the
+// idle frame's periods). A key that comes sooner wakes it with a fresh share.
 void IdleUntilFrameEnds() {
     Present();
-    if (SleepUntil(pace.deadline, true)) {
+    Clock::time_point end = pace.deadline + (kIdlePeriods - 1) * pace.period;
+    if (SleepUntil(end, true)) {   // the key's work is shown at the display's next period
         pace.ops = 0;
         pace.share = NewShare();
         return;
     }
+    pace.deadline = end;
     EndFrame();
 }
 
