@@ -22,6 +22,15 @@ bool ShowTitlePicture() {
     return true;
 }
 
+// A pencil cursor set in the configuration takes its picture and mask from the sprite
+// sheet now, where the cursor manager takes them when the pencil is chosen; without
+// them the pencil would be drawn as nothing. A missing sheet shows its error box.
+void TakeConfiguredPencil() {
+    if (ed.cursorStyle != 3 || !LoadSpriteSheet()) return;
+    CaptureImage(321, 122, 335, 135, cursorImages, 0);
+    CaptureImage(354, 122, 368, 135, cursorImages, 200);
+}
+
 // The empty page in pageColor, everything beside it black, and the snapshots taken.
 void PrepareEmptyPage() {
     FillBox(0, 0, 639, 349, 0);
@@ -45,6 +54,7 @@ bool ShowTitle() {
         return false;
     }
     RunLogo();
+    TakeConfiguredPencil();
     PrepareEmptyPage();
     return true;
 }
