@@ -119,24 +119,35 @@ TEST_F(TitleTest, AfterTheLogoTheEmptyPageWaits) {
     EXPECT_EQ(Count(0, 180, 319, 199, 0), 320 * 20);
 }
 
-// CURSORSTYLE=3 starts with the pencil drawn as the cursor manager draws it.
-TEST_F(TitleTest, APencilFromTheConfigurationIsDrawnAtTheStart) {
+// CURSORSTYLE=3 gives the pencil drawn as the cursor manager draws it, at the start and
+// after Kill Pikcher (here with the style set by M first).
+TEST_F(TitleTest, APencilFromTheConfigurationIsDrawn) {
     auto pencilArea = [this] {
         std::vector<int> area;
         for (int y = ed.cursorY - 13; y < ed.cursorY; y++)
             for (int x = ed.cursorX; x <= ed.cursorX + 15; x++) area.push_back(Pixel(x, y));
         return area;
     };
-    WriteConfig("CURSORSTYLE=3\r\n");
-    EXPECT_EQ(Run("<Esc>", 5), -1);
-    ASSERT_EQ(ed.cursorStyle, 3);
-    std::vector<int> configured = pencilArea();
-    EXPECT_GT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 15), 0);
-    EXPECT_LT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 15), 16 * 13 - 10);
     WriteConfig();
     EXPECT_EQ(Run("<Esc>c<Down*3><Enter><Down*2><Enter>", 5), -1);
     ASSERT_EQ(ed.cursorStyle, 3);
-    EXPECT_EQ(configured, pencilArea());
+    const std::vector<int> chosen = pencilArea();
+    EXPECT_LT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 15), 16 * 13 - 10);
+    const struct {
+        const char* when;
+        const char* config;
+        const char* keys;
+    } cases[] = {
+        {"at the start", "CURSORSTYLE=3\r\n", "<Esc>"},
+        {"after Kill Pikcher", "", "<Esc>my<Enter>3<Enter><Enter*7><Space>ky"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        WriteConfig(c.config);
+        EXPECT_EQ(Run(c.keys, 5), -1);
+        ASSERT_EQ(ed.cursorStyle, 3);
+        EXPECT_EQ(pencilArea(), chosen);
+    }
 }
 
 // A title picture that can not be read ends the program with its line.

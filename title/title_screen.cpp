@@ -1,6 +1,7 @@
 // The title screen of the start-up: the graphics window over the 640 x 350 screen, the
 // title picture with the turning logo, then the empty page the drawing loop starts on.
 #include "core/commands.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "files/system_pictures.h"
@@ -20,15 +21,6 @@ bool ShowTitlePicture() {
     if (!LoadSystemPicture("PXM3.PIC", titlePictureBuffer)) return false;
     PutPlanes(kReplace, 0, 0, titlePictureBuffer, 0);
     return true;
-}
-
-// A pencil cursor set in the configuration takes its picture and mask from the sprite
-// sheet now, where the cursor manager takes them when the pencil is chosen; without
-// them the pencil would be drawn as nothing. A missing sheet shows its error box.
-void TakeConfiguredPencil() {
-    if (ed.cursorStyle != 3 || !LoadSpriteSheet()) return;
-    CaptureImage(321, 122, 335, 135, cursorImages, 0);
-    CaptureImage(354, 122, 368, 135, cursorImages, 200);
 }
 
 // The empty page in pageColor, everything beside it black, and the snapshots taken.
