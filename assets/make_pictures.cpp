@@ -177,7 +177,8 @@ void DrawTitle() {
     for (size_t i = 0; i < name.size(); i++) DrawBigChar(name[i], 26 + 16 * int(i), 2);
     DrawShadowText(8, "Tha ANSI Pikcher Maker", 10, 38, 14);
     DrawShadowText(8, "Vershun 3.0", 216, 6, 11);
-    DrawShadowText(8, "Space: start drawin  H: help", 24, 189, 15);
+    // At the title only the logo's keys work: the help comes once the page is there.
+    DrawShadowText(8, "Space: start drawin, then H fer help", 16, 189, 15);
 }
 
 }  // namespace

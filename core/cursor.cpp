@@ -2,6 +2,7 @@
 // background, and keeping the cursor on the page.
 #include "core/cursor.h"
 #include <algorithm>
+#include "core/commands.h"
 #include "core/editor_state.h"
 #include "platform/graphics.h"
 #include "platform/services.h"
@@ -57,6 +58,14 @@ void DrawPencil() {
 void SavePageUnderPencil() {
     CaptureImage(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, cursorImages,
                  kPencilBackground);
+}
+
+// The sheet is drawn in the hidden columns; the pencil lies at (321, 122), its mask
+// at (354, 122).
+void TakeConfiguredPencil() {
+    if (ed.cursorStyle != 3 || !LoadSpriteSheet()) return;
+    CaptureImage(321, 122, 335, 135, cursorImages, kPencilPicture);
+    CaptureImage(354, 122, 368, 135, cursorImages, kPencilMask);
 }
 
 // The pencil is drawn once after each move, over the background captured then.

@@ -12,6 +12,10 @@ void ClampPencil();
 // the pencil there: mask OR, picture XOR, mask XOR.
 void SavePageUnderPencil();
 void DrawPencil();
+// A pencil set in the configuration (at the start, and by Kill Pikcher) takes its
+// picture and mask from the sprite sheet, as the cursor manager does when the pencil
+// is chosen; a missing sheet shows its error box.
+void TakeConfiguredPencil();
 // Takes a drawn pencil off the page; the next idle pass saves the page anew and draws it.
 void TakePencilOff();
 // What the draw-mode cursor paints where it stands: the box, or the single pixel.

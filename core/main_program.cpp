@@ -2,6 +2,7 @@
 // the exit screen; and the return to graphics after a text screen.
 #include <string>
 #include "core/commands.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
@@ -15,6 +16,7 @@ void ConfigurationStep(bool onGraphicsPage) {
     ResizeBuffer(titlePictureBuffer, 0, 4000);
     SetInitialValues(!onGraphicsPage);
     ReadConfig(onGraphicsPage);
+    if (onGraphicsPage) TakeConfiguredPencil();   // at the start the title does it
 }
 
 void ReturnToGraphics(bool blank) {

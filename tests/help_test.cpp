@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "core/commands.h"
@@ -76,6 +79,38 @@ TEST(HelpText, BannerHeadersAndLastLine) {
     EXPECT_EQ(text[3], "");
     for (const Header& h : kHeaders) EXPECT_EQ(text[h.line - 1], h.text) << "line " << h.line;
     EXPECT_EQ(text[423], " For More Info, Read tha PXM3.DOC file");
+}
+
+// The last line sends the reader to a manual: the build puts it beside the title
+// picture (and the install beside the installed one), plain lines a terminal shows
+// whole, shorter than the README and the help together, naming all three programs.
+TEST(HelpText, TheManualTheLastLineNamesLiesBesideTheTitlePicture) {
+    std::vector<std::string> text = HelpTextLines();
+    ASSERT_EQ(text.size(), 424u);
+    std::istringstream words(text[423]);
+    std::string name;
+    for (std::string word; words >> word;)
+        if (word.find('.') != std::string::npos) name = word;   // the file name
+    ASSERT_EQ(name, "PXM3.DOC");
+    std::string data = BUILD_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::exists(data + "/PXM3.PIC"));
+    std::ifstream in(data + "/" + name);
+    ASSERT_TRUE(in) << data << "/" << name;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 50u);
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_LE(lines[i].size(), 77u) << "line " << i + 1;
+        for (char c : lines[i]) EXPECT_TRUE(c >= 32 && c < 127) << "line " << i + 1;
+    }
+    std::ifstream readme(std::string(SOURCE_DIR) + "/README.md");
+    size_t readmeLines = 0;
+    for (std::string line; std::getline(readme, line);) readmeLines++;
+    EXPECT_LT(lines.size(), readmeLines + text.size());
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    for (const char* program : {"pixmonger ", "pixmonger-headless", "pixmonger-convert"})
+        EXPECT_NE(all.find(program), std::string::npos) << program;
 }
 
 // Each section: header, blank line, a "  * " summary, then "  . " paragraphs; a

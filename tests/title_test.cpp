@@ -65,6 +65,46 @@ TEST_F(TitleTest, TheLogoTurnsOnTheTitlePicture) {
     EXPECT_LT(lines, 1000000);
 }
 
+// The line of 8-pixel white text with its top at y, read back glyph by glyph: each
+// cell takes the character whose glyph differs from it in the fewest pixels (a star
+// of the night behind may touch a cell), at the column offset that fits best.
+std::string TextLineOf(const std::vector<uint8_t>& screen, int y) {
+    std::string best;
+    int bestMisses = 1 << 30;
+    for (int x0 = 0; x0 < 8; x0++) {
+        std::string line;
+        int misses = 0;
+        for (int x = x0; x + 8 <= 320; x += 8) {
+            int bestCode = ' ', fewest = 65;
+            for (int code = 32; code < 127; code++) {
+                const uint8_t* rows = FontGlyph(8, code);
+                int differ = 0;
+                for (int r = 0; r < 8; r++)
+                    for (int c = 0; c < 8; c++)
+                        differ += bool(rows[r] & (0x80 >> c)) != (screen[(y + r) * 640 + x + c] == 15);
+                if (differ < fewest) fewest = differ, bestCode = code;
+            }
+            line += char(bestCode);
+            misses += fewest;
+        }
+        if (misses < bestMisses) bestMisses = misses, best = line;
+    }
+    size_t first = best.find_first_not_of(' '), last = best.find_last_not_of(' ');
+    return first == std::string::npos ? "" : best.substr(first, last - first + 1);
+}
+
+// The hint under the title picture is true at that moment: at the title only the
+// logo's keys and Space, Esc and Enter work, and the help comes once the page is there.
+TEST_F(TitleTest, TheHintUnderThePictureIsTrueAtTheTitle) {
+    EXPECT_EQ(TextLineOf(TitlePicture(), 189), "Space: start drawin, then H fer help");
+    WriteConfig();
+    EXPECT_EQ(Run("H<idle 5>", 0), -1);   // H turns nothing at the title: it waits on
+    EXPECT_EQ(TheMachine().videoMode, kModeGraphicsWindow);
+    EXPECT_EQ(Run("<Space>H", 0), -1);
+    EXPECT_EQ(TheMachine().videoMode, kModeText80);
+    EXPECT_NE(TextPageAsUtf8(TheMachine().shownPage).find("Help Menyew"), std::string::npos);
+}
+
 TEST_F(TitleTest, AfterTheLogoTheEmptyPageWaits) {
     WriteConfig("WIDTH=100\r\nHITE=50\r\nSCREENCOLOR=3\r\n");
     EXPECT_EQ(Run("<Esc>", 0), -1);
@@ -77,6 +117,37 @@ TEST_F(TitleTest, AfterTheLogoTheEmptyPageWaits) {
     EXPECT_EQ(Count(0, 0, 99, 49, 3), 100 * 50);
     PutImage(0, ed.statusBarY, statusBarBackground, 1, kPutCopy);
     EXPECT_EQ(Count(0, 180, 319, 199, 0), 320 * 20);
+}
+
+// CURSORSTYLE=3 gives the pencil drawn as the cursor manager draws it, at the start and
+// after Kill Pikcher (here with the style set by M first).
+TEST_F(TitleTest, APencilFromTheConfigurationIsDrawn) {
+    auto pencilArea = [this] {
+        std::vector<int> area;
+        for (int y = ed.cursorY - 13; y < ed.cursorY; y++)
+            for (int x = ed.cursorX; x <= ed.cursorX + 15; x++) area.push_back(Pixel(x, y));
+        return area;
+    };
+    WriteConfig();
+    EXPECT_EQ(Run("<Esc>c<Down*3><Enter><Down*2><Enter>", 5), -1);
+    ASSERT_EQ(ed.cursorStyle, 3);
+    const std::vector<int> chosen = pencilArea();
+    EXPECT_LT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 15), 16 * 13 - 10);
+    const struct {
+        const char* when;
+        const char* config;
+        const char* keys;
+    } cases[] = {
+        {"at the start", "CURSORSTYLE=3\r\n", "<Esc>"},
+        {"after Kill Pikcher", "", "<Esc>my<Enter>3<Enter><Enter*7><Space>ky"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        WriteConfig(c.config);
+        EXPECT_EQ(Run(c.keys, 5), -1);
+        ASSERT_EQ(ed.cursorStyle, 3);
+        EXPECT_EQ(pencilArea(), chosen);
+    }
 }
 
 // A title picture that can not be read ends the program with its line.

@@ -1,6 +1,7 @@
 // The title screen of the start-up: the graphics window over the 640 x 350 screen, the
 // title picture with the turning logo, then the empty page the drawing loop starts on.
 #include "core/commands.h"
+#include "core/cursor.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "files/system_pictures.h"
@@ -45,6 +46,7 @@ bool ShowTitle() {
         return false;
     }
     RunLogo();
+    TakeConfiguredPencil();
     PrepareEmptyPage();
     return true;
 }
