@@ -60,12 +60,38 @@ void SavePageUnderPencil() {
                  kPencilBackground);
 }
 
+namespace {
+
+// One pixel of the stand-in pencil and of its mask.
+void PencilDot(int x, int y, int colour) {
+    SetPixel(321 + x, 122 + y, colour);
+    SetPixel(354 + x, 122 + y, 15);
+}
+
+// Without the sheet: a yellow pencil with a black point at the bottom left and a pink
+// end, drawn where the sheet keeps the pencil, its mask beside it.
+void DrawStandInPencil() {
+    FillBox(321, 122, 368, 135, 0);
+    PencilDot(0, 13, 0);
+    for (int i = 1; i <= 13; i++) {
+        int body = i <= 2 ? 0 : i <= 4 ? 6 : i <= 10 ? 14 : 13;
+        PencilDot(i, 13 - i, body);
+        PencilDot(i + 1, 13 - i, i <= 2 ? 0 : i <= 10 ? 6 : 13);
+    }
+}
+
+}  // namespace
+
 // The sheet is drawn in the hidden columns; the pencil lies at (321, 122), its mask
-// at (354, 122).
-void TakeConfiguredPencil() {
-    if (ed.cursorStyle != 3 || !LoadSpriteSheet()) return;
+// at (354, 122). Without the sheet the stand-in is drawn there instead.
+void TakePencilPictures() {
+    if (!LoadSpriteSheet()) DrawStandInPencil();
     CaptureImage(321, 122, 335, 135, cursorImages, kPencilPicture);
     CaptureImage(354, 122, 368, 135, cursorImages, kPencilMask);
+}
+
+void TakeConfiguredPencil() {
+    if (ed.cursorStyle == 3) TakePencilPictures();
 }
 
 // The pencil is drawn once after each move, over the background captured then.

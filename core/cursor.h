@@ -12,9 +12,11 @@ void ClampPencil();
 // the pencil there: mask OR, picture XOR, mask XOR.
 void SavePageUnderPencil();
 void DrawPencil();
+// The pencil's picture and mask from the sprite sheet into cursorImages; when the
+// sheet can not be read (its error box shown), a plain stand-in pencil.
+void TakePencilPictures();
 // A pencil set in the configuration (at the start, and by Kill Pikcher) takes its
-// picture and mask from the sprite sheet, as the cursor manager does when the pencil
-// is chosen; a missing sheet shows its error box.
+// pictures as the cursor manager does when the pencil is chosen.
 void TakeConfiguredPencil();
 // Takes a drawn pencil off the page; the next idle pass saves the page anew and draws it.
 void TakePencilOff();

@@ -150,6 +150,25 @@ TEST_F(TitleTest, APencilFromTheConfigurationIsDrawn) {
     }
 }
 
+// Without the sprite sheet a configured pencil shows its error box and then the
+// program's own stand-in pencil, never an invisible cursor.
+TEST_F(TitleTest, AConfiguredPencilWithoutTheSheetIsTheStandIn) {
+    std::string title;
+    {
+        std::ifstream in(TITLE_PICTURE_FILE, std::ios::binary);
+        title.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    WriteFile("PXM3.PIC", title);
+    SetDataDirectory(dir + "/nothing-here");
+    WriteConfig("CURSORSTYLE=3\r\n");
+    EXPECT_EQ(Run("<Enter><Esc>", 5), -1);   // the error box of the sheet, then the title
+    ASSERT_EQ(ed.cursorStyle, 3);
+    EXPECT_LT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 15),
+              16 * 13 - 10);
+    EXPECT_GT(Count(ed.cursorX, ed.cursorY - 13, ed.cursorX + 15, ed.cursorY - 1, 14), 5)
+        << "the yellow body of the stand-in";
+}
+
 // A title picture that can not be read ends the program with its line.
 TEST_F(TitleTest, AMissingOrAlteredPictureEndsTheProgram) {
     std::string good;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kPencilPicture = 0, kPencilMask = 200, kSkipCapture = 898;
+constexpr int kSkipCapture = 898;
 
 // A bevelled panel in the menu colours, its frames one pixel apart.
 void Panel(int x1, int y1, int x2, int y2) {
@@ -61,29 +61,9 @@ int StylePanel() {
     return ChooseItem(3, 29, 32);
 }
 
-// One pixel of the stand-in pencil and of its mask.
-void PencilDot(int x, int y, int colour) {
-    SetPixel(321 + x, 122 + y, colour);
-    SetPixel(354 + x, 122 + y, 15);
-}
-
-// Without the sheet: a yellow pencil with a black point at the bottom left and a pink
-// end, drawn where the sheet keeps the pencil, its mask beside it.
-void DrawStandInPencil() {
-    FillBox(321, 122, 368, 135, 0);
-    PencilDot(0, 13, 0);
-    for (int i = 1; i <= 13; i++) {
-        int body = i <= 2 ? 0 : i <= 4 ? 6 : i <= 10 ? 14 : 13;
-        PencilDot(i, 13 - i, body);
-        PencilDot(i + 1, 13 - i, i <= 2 ? 0 : i <= 10 ? 6 : 13);
-    }
-}
-
 // The pencil's picture and mask from the sheet, then the pencil drawn at once.
 void TakeUpPencil() {
-    if (!LoadSpriteSheet()) DrawStandInPencil();
-    CaptureImage(321, 122, 335, 135, cursorImages, kPencilPicture);
-    CaptureImage(354, 122, 368, 135, cursorImages, kPencilMask);
+    TakePencilPictures();
     RestorePage();
     ClampPencil();
     SavePageUnderPencil();
