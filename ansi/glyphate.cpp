@@ -12,17 +12,6 @@
 
 namespace {
 
-// A plane byte spread to 8 pixel bytes of 0 or 1, leftmost first (little endian).
-struct SpreadTable {
-    uint64_t v[256];
-    constexpr SpreadTable() : v() {
-        for (int b = 0; b < 256; b++)
-            for (int i = 0; i < 8; i++)
-                if (b & (0x80 >> i)) v[b] |= uint64_t(1) << (8 * i);
-    }
-};
-constexpr SpreadTable kSpread;
-
 // The region's cells: cell k (1..width) of text line j (1, 3, 5, ... up to
 // selBottom - selTop) takes column selLeft + k and rows selTop + j and selTop + j + 1;
 // -1 where that lies off the screen. The rows on the screen are captured in one piece.
@@ -37,17 +26,12 @@ AnsiPixels ReadRegion(int width) {
     if (x1 > x2 || y1 > y2) return pixels;
     ImageBuffer region = MakeBuffer(1, 0, int(BitmapImageSize(x1, y1, x2, y2)) - 1);
     CaptureImage(x1, y1, x2, y2, region, 0);
-    int w = x2 - x1 + 1, rowBytes = (w + 7) / 8;
-    const uint8_t* planes = region.bytes.data() + 4;
-    for (int y = y1; y <= y2; y++, planes += 4 * rowBytes) {
-        int8_t* out = pixels.rows.data() + size_t(y - ed.selTop - 1) * width +
+    int w, h;
+    std::vector<uint8_t> shot = BitmapImagePixels(region, 0, w, h);
+    for (int row = 0; row < h; row++) {
+        int8_t* out = pixels.rows.data() + size_t(y1 + row - ed.selTop - 1) * width +
                       (x1 - ed.selLeft - 1);
-        for (int b = 0; b < rowBytes; b++) {
-            uint64_t eight = kSpread.v[planes[b]] | kSpread.v[planes[rowBytes + b]] << 1 |
-                             kSpread.v[planes[2 * rowBytes + b]] << 2 |
-                             kSpread.v[planes[3 * rowBytes + b]] << 3;
-            std::memcpy(out + 8 * b, &eight, size_t(std::min(8, w - 8 * b)));
-        }
+        std::memcpy(out, shot.data() + size_t(row) * w, size_t(w));
     }
     return pixels;
 }

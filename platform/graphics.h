@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/buffers.h"
 
 constexpr int kScreenWidth = 640;
@@ -56,6 +57,9 @@ bool CaptureImage(int x1, int y1, int x2, int y2, ImageBuffer& buf, int element 
 // Draws the Bitmap image at buf[element] with its top left at (x, y); fails, drawing
 // nothing, when any part would leave the screen or the header reaches past the buffer.
 bool PutImage(int x, int y, const ImageBuffer& buf, int element, int action);
+// The pixels of the Bitmap image at buf[element], one byte each, row after row, with its
+// width and height; empty (0 by 0) when its header is bad or reaches past the buffer.
+std::vector<uint8_t> BitmapImagePixels(const ImageBuffer& buf, int element, int& w, int& h);
 
 // ---- Plane images (CapturePlanes / PutPlanes) ----
 int32_t PlaneImageSize(int planeMask, int x1, int y1, int x2, int y2);

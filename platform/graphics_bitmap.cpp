@@ -70,3 +70,22 @@ bool PutImage(int x, int y, const ImageBuffer& buf, int element, int action) {
     FinishDrawing(area);
     return ok;
 }
+
+std::vector<uint8_t> BitmapImagePixels(const ImageBuffer& buf, int element, int& w, int& h) {
+    w = h = 0;
+    long offset = ElementOffset(buf, element);
+    long avail = BytesFrom(buf, element);
+    if (offset < 0 || avail < 4) return {};
+    const uint8_t* in = buf.bytes.data() + offset;
+    int width = ReadWord(in), height = ReadWord(in + 2), rowBytes = (width + 7) / 8;
+    if (width <= 0 || height <= 0 || avail < 4 + long(height) * 4 * rowBytes) return {};
+    w = width, h = height;
+    std::vector<uint8_t> pixels(size_t(w) * h, 0);
+    PutRowFn put = ActiveRows().put;
+    in += 4;
+    for (int row = 0; row < h; row++, in += 4 * rowBytes) {
+        const uint8_t* const planes[4] = {in, in + rowBytes, in + 2 * rowBytes, in + 3 * rowBytes};
+        put(pixels.data() + size_t(row) * w, w, planes, 0xFF, kPutCopy);
+    }
+    return pixels;
+}

@@ -156,3 +156,34 @@ TEST_F(RowKernelTest, ImageOperationsGiveTheSameResultsWithEitherKernels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A captured image reads back as the pixels it was taken from, with either kernel set;
+// a header that reaches past its buffer gives no pixels.
+TEST_F(RowKernelTest, BitmapImagePixelsGiveBackTheCapturedPixels) {
+    std::mt19937 rng(11);
+    for (const RowKernels* kernels : KernelSets()) {
+        UseRowKernels(*kernels);
+        for (int n : {1, 9, 79, 130}) {
+            SCOPED_TRACE(n);
+            for (int y = 0; y < 3; y++)
+                for (int x = 0; x < n; x++) SetPixel(100 + x, 20 + y, int(rng() & 15));
+            ImageBuffer buf = MakeBuffer(1, 0, int(BitmapImageSize(100, 20, 99 + n, 22)) - 1);
+            ASSERT_TRUE(CaptureImage(100, 20, 99 + n, 22, buf, 0));
+            int w = 0, h = 0;
+            std::vector<uint8_t> pixels = BitmapImagePixels(buf, 0, w, h);
+            ASSERT_EQ(w, n);
+            ASSERT_EQ(h, 3);
+            for (int y = 0; y < 3; y++)
+                for (int x = 0; x < n; x++)
+                    ASSERT_EQ(pixels[size_t(y) * n + x], GetPixel(100 + x, 20 + y)) << x << "," << y;
+            ImageBuffer cut = MakeBuffer(1, 0, int(BitmapImageSize(100, 20, 99 + n, 22)) - 2);
+            std::copy(buf.bytes.begin(), buf.bytes.begin() + cut.bytes.size(), cut.bytes.begin());
+            EXPECT_TRUE(BitmapImagePixels(cut, 0, w, h).empty());
+            EXPECT_EQ(w, 0);
+        }
+    }
+}
+
+}  // namespace
