@@ -143,4 +143,51 @@ TEST(StatusPageTest, TextTypedAcrossTheBarAndTheFoolSurvivesTheirMoves) {
     EXPECT_GT(glyphPixels(256, 60), 8);
 }
 
+// The cursor paints along line 185 under the shown bar and stops there; the region
+// (0, 0)-(78, 190) is then saved or copied and put 15 pixels to the right. The last
+// mark of the cursor, painted as S came, belongs to the region like every other pixel.
+TEST(StatusPageTest, SavedAndCopiedRegionsHoldTheCursorsLastMarkUnderTheBar) {
+    struct Case {
+        const char* name;
+        std::string keys;   // after the region is marked
+        const char* file;   // the file written, or none
+    };
+    const Case cases[] = {
+        {"bitmap", "<Enter>A.PIC<Enter>", "A.PIC"},
+        {"bitplane", "<Down><Enter>A.PIC<Enter>", "A.PIC"},
+        {"copy", "<Down*2><Enter>b<Enter><Right*15><Enter>", nullptr},
+    };
+    const std::string path = "x" + Numbers({40}) + "y" + Numbers({185}) + "<Right*10>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string keys = path + "s<2*20><Enter>" + c.keys;
+        HeadlessRun plain = RunPage(keys);
+        HeadlessRun shown = RunPage("<F1>" + keys + "<F1>");
+        ASSERT_EQ(shown.exitCode, 0) << shown.output;
+        EXPECT_EQ(shown.StateNumber("statusBarY"), 180) << "the cursor stood under the bar";
+        if (c.file) {
+            ASSERT_TRUE(plain.HasFile(c.file));
+            EXPECT_TRUE(plain.ReadFile(c.file) == shown.ReadFile(c.file));
+        } else {
+            EXPECT_EQ(plain.Pixel(65, 185), 0) << "the last mark, put 15 pixels right";
+            EXPECT_EQ(DifferentPixels(plain, shown), 0);
+        }
+    }
+}
+
+// Rule 3 fills the area of the cursor pixel's colour. Jumped to a place under the
+// shown fool, the cursor's mark there is what the fill starts from: only that pixel
+// is filled (and painted again by the cursor), as without the fool; the white page
+// around it stays white.
+TEST(StatusPageTest, FillUnderTheFoolStartsFromTheCursorsMark) {
+    const std::string keys = "f<Down*2><Enter><Down*2><Enter>f<Enter><Right*2><Enter>+" +
+                             std::string("x") + Numbers({270}) + "y" + Numbers({80}) + "p";
+    HeadlessRun plain = RunPage(keys);
+    HeadlessRun shown = RunPage("<F1>d" + keys + "<F1>d");
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    EXPECT_EQ(plain.Pixel(271, 80), 15);
+    EXPECT_EQ(shown.Pixel(271, 80), 15);
+    EXPECT_EQ(DifferentPixels(plain, shown), 0);
+}
+
 }  // namespace
