@@ -122,25 +122,30 @@ TEST(StatusPageTest, BufferPutsWhereTheBarAndTheFoolStoodSurviveTheirMoves) {
 }
 
 // Typed text across the bar's strip and through the fool stays when both move away,
-// and U right after W keeps it.
+// and U right after W keeps it: with each cursor style and in non-draw mode.
 TEST(StatusPageTest, TextTypedAcrossTheBarAndTheFoolSurvivesTheirMoves) {
     const std::string text = "y" + Numbers({185}) + "x" + Numbers({200}) + "wABCDEFGHIJK<Esc>" +
                              "y" + Numbers({60}) + "x" + Numbers({240}) + "wHELLO<Enter>WORLD<Esc>";
-    HeadlessRun plain = RunPage(text + MovesOfBoth());
-    HeadlessRun shown = RunPage("<F1>d" + text + MovesOfBoth() + "<F1>d");
-    ASSERT_EQ(shown.exitCode, 0) << shown.output;
-    EXPECT_EQ(DifferentPixels(plain, shown), 0);
-    HeadlessRun undone = RunPage("<F1>d" + text + "u" + MovesOfBoth() + "<F1>d");
-    EXPECT_EQ(DifferentPixels(plain, undone), 0);
-    // Black glyph pixels in the white cells of "A" under the bar and "L" in the fool.
-    auto glyphPixels = [&](int x0, int y0) {
-        int n = 0;
-        for (int y = y0; y < y0 + 8; y++)
-            for (int x = x0; x < x0 + 8; x++) n += plain.Pixel(x, y) == 0;
-        return n;
-    };
-    EXPECT_GT(glyphPixels(200, 185), 8);
-    EXPECT_GT(glyphPixels(256, 60), 8);
+    const char* const modes[] = {"", "c<Down*3><Enter><Down><Enter>",
+                                 "c<Down*3><Enter><Down*2><Enter>", "n"};
+    for (const char* mode : modes) {
+        SCOPED_TRACE(mode);
+        HeadlessRun plain = RunPage(mode + text + MovesOfBoth());
+        HeadlessRun shown = RunPage(mode + ("<F1>d" + text) + MovesOfBoth() + "<F1>d");
+        ASSERT_EQ(shown.exitCode, 0) << shown.output;
+        EXPECT_EQ(DifferentPixels(plain, shown), 0);
+        HeadlessRun undone = RunPage(mode + ("<F1>d" + text) + "u" + MovesOfBoth() + "<F1>d");
+        EXPECT_EQ(DifferentPixels(plain, undone), 0);
+        // Black glyph pixels in the white cells of "A" under the bar and "L" in the fool.
+        auto glyphPixels = [&](int x0, int y0) {
+            int n = 0;
+            for (int y = y0; y < y0 + 8; y++)
+                for (int x = x0; x < x0 + 8; x++) n += plain.Pixel(x, y) == 0;
+            return n;
+        };
+        EXPECT_GT(glyphPixels(200, 185), 8);
+        EXPECT_GT(glyphPixels(256, 60), 8);
+    }
 }
 
 // The cursor paints along line 185 under the shown bar and stops there; the region
