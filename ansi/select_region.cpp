@@ -212,6 +212,7 @@ void StartBox(const RegionKeys& keys) {
     if (keys.fixed) {
         ed.selRight = ed.selLeft + keys.width;
         ed.selBottom = ed.selTop + keys.height;
+        KeepFixedBoxWhole(keys);   // the window may show the page's last lines
     }
 }
 
@@ -223,7 +224,7 @@ void SelectRegion(int fixed, int width, int height) {
     keys.width = width;
     keys.height = height;
     StartBox(keys);
-    ClampBox();   // a fixed box taller than the rest of the page starts cut to the page
+    ClampBox();   // a fixed box larger than the page starts cut to it
     std::string key;
     while (key != kKeyEnter && key != kKeyEsc) {
         if (!SaveEdges()) {

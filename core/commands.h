@@ -77,6 +77,8 @@ std::string ClockString();             // the 12-hour clock, 10 characters
 // back; afterwards both are drawn again over backgrounds taken anew.
 void HideBarAndFool();
 void ShowBarAndFool();
+// With both off, the page under their places becomes their saved backgrounds again.
+void RetakeBarAndFoolBackgrounds();
 
 // help/: troubleshooting, history and exit screens
 void TroubleshootingPages();           // E

@@ -54,6 +54,7 @@ void AfterKey(bool nonDraw) {
     if (!nonDraw) PaintCursorMark();
     FillBox(ed.pageRight + 1, 0, 320, 349, 0);
     FillBox(0, ed.pageBottom + 1, 320, 350, 0);
+    RetakeBarAndFoolBackgrounds();   // they hold the mark too
 }
 
 void ShowWindow() {

@@ -10,6 +10,14 @@ void HideBarAndFool() {
     TakeFoolOff();
 }
 
+// The strip and the fool's background, taken as they came off, are older than the
+// cursor's mark painted after: taken again, a command that puts one back (the
+// Selector and F1 the strip, the paint fill the fool's) changes nothing on the page.
+void RetakeBarAndFoolBackgrounds() {
+    RetakeStatusBarStrip();
+    RetakeFoolBackground();
+}
+
 void ShowBarAndFool() {
     PutFoolOn();
     PutStatusBarOn();

@@ -140,8 +140,12 @@ void TakeFoolOff() {
     if (ed.foolOn != kOn || !Drawn()) return;
     PutImage(Word(kShownX), Word(kShownY), foolFrames, kBackground, kPutCopy);
     SetWord(kDrawn, 0);
-    // Commands that put the fool's background back themselves do so at (foolX,
-    // viewTop + 50): with the page of that place in the slot they change nothing.
+}
+
+// Commands that put the fool's background back themselves do so at (foolX,
+// viewTop + 50): with the page of that place in the slot they change nothing.
+void RetakeFoolBackground() {
+    if (ed.foolOn != kOn || Drawn()) return;
     int y = ed.viewTop + 50;
     CaptureImage(ed.foolX, y, ed.foolX + 50, y + 55, foolFrames, kBackground);
 }

@@ -82,6 +82,11 @@ void PutStatusBarOn() {
         StatusBar();
 }
 
+void RetakeStatusBarStrip() {
+    if (ed.statusBarOn != 0 && !BarDrawn())
+        CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, statusBarBackground, kStrip);
+}
+
 bool LiftStatusBarOver(int top, int bottom) {
     if (!BarDrawn() || ed.statusBarOn == 0) return false;
     if (bottom < ed.statusBarY || top > ed.statusBarY + 19) return false;

@@ -109,6 +109,22 @@ TEST_F(SelectTest, FixedBoxOnlyMoves) {
     EXPECT_EQ(Mark("<PgDn*40><Enter>", -1, 31, 31), (Box{68, 18, 99, 49}));
 }
 
+TEST_F(SelectTest, FixedBoxStartsWholeOnThePageWhereverTheWindowIs) {
+    // It starts at the window's top left, moved up just enough to end on the page.
+    struct Case { int top, pageBottom, width, height; Box box; };
+    Case cases[] = {
+        {149, 349, 31, 31, {0, 149, 31, 180}},
+        {149, 349, 48, 250, {0, 99, 48, 349}},
+        {149, 349, 319, 349, {0, 0, 319, 349}},     // a whole-page buffer
+        {100, 49, 31, 31, {0, 18, 31, 49}},         // a window below a short page
+    };
+    for (const Case& c : cases) {
+        StartEditor();
+        ed.viewTop = c.top, ed.pageBottom = c.pageBottom;
+        EXPECT_EQ(Mark("<Enter>", -1, c.width, c.height), c.box) << c.top << " " << c.height;
+    }
+}
+
 TEST_F(SelectTest, ViewKeysScrollAndShowTheWindow) {
     struct Case { int top; const char* keys; int after; };
     for (Case c : {Case{0, ">>", 2}, Case{149, ">", 149}, Case{0, "<lt>", 0}, Case{10, "[", 0},
