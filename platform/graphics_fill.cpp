@@ -90,93 +90,110 @@ inline uint64_t SpreadDown(uint64_t g, uint64_t p) {
 inline uint64_t TopRun(uint64_t o) { return ~o ? ~(kAll >> std::countl_zero(~o)) : kAll; }
 inline uint64_t BottomRun(uint64_t o) { return o & ~(o + 1); }
 
-// Spreads the seeds s (open, not yet reached, in words lo..hi) of row y over their
-// whole runs of open pixels, adds them to the reached pixels and returns the words
-// that gained any. Each word spreads its own seeds: o + s clears every seeded run
-// from its first seed to its end, the shifts reach back to its start. Then runs go on
-// across words: one that reaches bit 63 into the next word's bottom run, one that
-// reaches bit 0 into the previous word's top run.
-unsigned SpreadRow(int y, const uint64_t* s, int lo, int hi) {
-    const uint64_t* o = open[y + 1];
-    uint64_t* r = reached[y + 1];
-    uint64_t g[kRowWords];
-    for (int i = lo; i <= hi; i++) {
-        uint64_t x = s[i];
-        g[i] = (((o[i] + x) ^ o[i]) & o[i]) | SpreadDown(x, o[i]);
-    }
-    int right = hi;
-    for (int i = lo; i <= right && i < kRowWords - 1; i++)
-        if (g[i] >> 63 && o[i + 1] & 1) {
-            uint64_t run = BottomRun(o[i + 1]);
-            if (i + 1 > right) g[i + 1] = run, right = i + 1;
-            else g[i + 1] |= run;
-        }
-    int left = lo;
-    for (int i = hi; i >= left && i > 0; i--)
-        if (g[i] & 1 && o[i - 1] >> 63) {
-            uint64_t run = TopRun(o[i - 1]);
-            if (i - 1 < left) g[i - 1] = run, left = i - 1;
-            else g[i - 1] |= run;
-        }
-    unsigned changed = 0;
-    for (int i = left; i <= right; i++)
-        if (uint64_t add = g[i] & ~r[i]) r[i] |= add, changed |= 1u << i;
-    return changed;
-}
-
 // The rows still to look at, each with the side it was reached from (1: from above).
 struct Todo {
     int16_t y, from;
 };
 
 struct Walk {
-    Todo stack[kScreenHeight];
-    int top = 0;
-    int y1 = kScreenHeight, y2 = -1;   // the rows that gained pixels
+    // A row taken up at once by the walk leaves its entry behind (with nothing
+    // pending), so a row may stand more than once.
+    std::vector<Todo> stack;
+    int y1 = kScreenHeight, y2 = -1;   // the rows built
     AreaRule rule;
 
-    void Push(int y, int from, unsigned words) {
+    const uint64_t* Open(int y) {
+        if (!built[y + 1]) {
+            BuildRow(y, rule);
+            y1 = std::min(y1, y), y2 = std::max(y2, y);
+        }
+        return open[y + 1];
+    }
+
+    // Spreads the seeds s (open, not yet reached, in words lo..hi) of row y over their
+    // whole runs of open pixels into g, and returns the words gained (lo..hi widened
+    // to left..right). Each word spreads its own seeds: o + s clears every seeded run
+    // from its first seed to its end, the shifts reach back to its start. Then runs go
+    // on across words: one that reaches bit 63 into the next word's bottom run, one
+    // that reaches bit 0 into the previous word's top run. The reached pixels are
+    // always whole runs, so all that is spread is new.
+    unsigned Spread(int y, const uint64_t* s, uint64_t* g, int& lo, int& hi) {
+        const uint64_t* o = open[y + 1];
+        uint64_t* r = reached[y + 1];
+        for (int i = lo; i <= hi; i++) {
+            uint64_t x = s[i];
+            g[i] = x == o[i] || !x ? x : (((o[i] + x) ^ o[i]) & o[i]) | SpreadDown(x, o[i]);
+        }
+        for (int i = lo; i < hi; i++)
+            if (g[i] >> 63 & o[i + 1] & ~g[i + 1] & 1) g[i + 1] |= BottomRun(o[i + 1]);
+        for (int i = hi; i > lo; i--)
+            if (g[i] & o[i - 1] >> 63 & ~g[i - 1] >> 63 & 1) g[i - 1] |= TopRun(o[i - 1]);
+        while (hi < kRowWords - 1 && g[hi] >> 63 & o[hi + 1] & ~r[hi + 1] & 1)
+            hi++, g[hi] = BottomRun(o[hi]);
+        while (lo > 0 && g[lo] & o[lo - 1] >> 63 & ~r[lo - 1] >> 63 & 1)
+            lo--, g[lo] = TopRun(o[lo]);
+        unsigned words = 0;
+        for (int i = lo; i <= hi; i++) {
+            r[i] |= g[i];
+            words |= unsigned(g[i] != 0) << i;
+        }
+        return words;
+    }
+
+    // Row y is to be looked at where its neighbour gained the pixels g (words
+    // lo..hi), unless it is known already that they open nothing new there.
+    void Push(int y, int from, const uint64_t* g, int lo, int hi, unsigned words) {
         if (y < 0 || y >= kScreenHeight) return;
-        if (!pending[y + 1]) stack[top++] = {int16_t(y), int16_t(from)};
+        if (built[y + 1]) {
+            const uint64_t *o = open[y + 1], *r = reached[y + 1];
+            uint64_t any = 0;
+            for (int i = lo; i <= hi; i++) any |= g[i] & o[i] & ~r[i];
+            if (!any) return;
+        }
+        if (!pending[y + 1]) stack.push_back({int16_t(y), int16_t(from)});
         pending[y + 1] |= uint16_t(words);
     }
 
-    // After row y (reached from the side from) gained pixels in the given words: the
-    // row it came from is pushed first, so the walk goes on away from it.
-    void Gained(int y, int from, unsigned words) {
-        y1 = std::min(y1, y), y2 = std::max(y2, y);
-        Push(y - from, -from, words);
-        Push(y + from, from, words);
+    // Looks at the given words of row y, reached from the side from: pixels open
+    // there whose neighbour above or below is reached (only pending words can have
+    // any). What they gain is spread; the row they came from is pushed, and the walk
+    // goes on at once in the row away from it.
+    void Visit(int y, int from, unsigned words) {
+        for (;;) {
+            const uint64_t* o = Open(y);
+            const uint64_t *r = reached[y + 1], *above = reached[y], *below = reached[y + 2];
+            uint64_t s[kRowWords], g[kRowWords];
+            int lo = kRowWords, hi = -1;
+            for (int i = std::countr_zero(words), last = 31 - std::countl_zero(words); i <= last; i++) {
+                s[i] = (above[i] | below[i]) & o[i] & ~r[i];
+                if (s[i]) lo = std::min(lo, i), hi = i;
+            }
+            if (hi < 0) return;
+            words = Spread(y, s, g, lo, hi);
+            Push(y - from, -from, g, lo, hi, words);
+            y += from;
+            if (y < 0 || y >= kScreenHeight) return;
+            words |= pending[y + 1];
+            pending[y + 1] = 0;
+        }
     }
 
-    // Looks at the pending words of row y: pixels open there whose neighbour above
-    // or below is reached.
-    void Visit(Todo t) {
-        int y = t.y;
-        unsigned words = pending[y + 1];
-        pending[y + 1] = 0;
-        if (!built[y + 1]) BuildRow(y, rule);
-        const uint64_t *o = open[y + 1], *r = reached[y + 1];
-        const uint64_t *above = reached[y], *below = reached[y + 2];
-        uint64_t s[kRowWords];
-        int lo = kRowWords, hi = -1;
-        for (unsigned m = words; m; m &= m - 1) {
-            int i = std::countr_zero(m);
-            s[i] = (above[i] | below[i]) & o[i] & ~r[i];
-            if (s[i]) lo = std::min(lo, i), hi = i;
+    void Run() {
+        while (!stack.empty()) {
+            Todo t = stack.back();
+            stack.pop_back();
+            unsigned words = pending[t.y + 1];
+            pending[t.y + 1] = 0;
+            if (words) Visit(t.y, t.from, words);
         }
-        if (hi < 0) return;
-        for (int i = lo; i <= hi; i++)
-            if (!(words >> i & 1)) s[i] = 0;
-        if (unsigned changed = SpreadRow(y, s, lo, hi)) Gained(y, t.from, changed);
     }
 };
 
-// Finds the area around (x, y) in reached; returns the rows it covers (y1 > y2 when
+// Finds the area around (x, y) in reached; returns the rows to paint (y1 > y2 when
 // (x, y) is not in the area).
 std::pair<int, int> FindArea(int x, int y, AreaRule rule) {
     static Walk walk;
-    walk.top = 0, walk.y1 = kScreenHeight, walk.y2 = -1, walk.rule = rule;
+    walk.stack.clear(), walk.y1 = kScreenHeight, walk.y2 = -1, walk.rule = rule;
     Machine& m = TheMachine();
     if (!OnScreen(x, y)) return {walk.y1, walk.y2};
     if (rule.byBorder ? m.vram[y][x] == rule.colour : m.vram[y][x] != rule.colour)
@@ -184,11 +201,15 @@ std::pair<int, int> FindArea(int x, int y, AreaRule rule) {
     std::memset(reached, 0, sizeof reached);
     std::memset(built, 0, sizeof built);
     std::memset(pending, 0, sizeof pending);
-    BuildRow(y, rule);
-    uint64_t s[kRowWords] = {};
-    s[x / 64] = uint64_t(1) << (x % 64);
-    walk.Gained(y, 1, SpreadRow(y, s, x / 64, x / 64));
-    while (walk.top > 0) walk.Visit(walk.stack[--walk.top]);
+    // The start spreads along its row; then both neighbouring rows are looked at.
+    walk.Open(y);
+    uint64_t s[kRowWords], g[kRowWords];
+    int lo = x / 64, hi = x / 64;
+    s[lo] = uint64_t(1) << (x % 64);
+    unsigned words = walk.Spread(y, s, g, lo, hi);
+    walk.Push(y - 1, -1, g, lo, hi, words);
+    walk.Push(y + 1, 1, g, lo, hi, words);
+    walk.Run();
     return {walk.y1, walk.y2};
 }
 
