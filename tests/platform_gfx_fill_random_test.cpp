@@ -1,8 +1,8 @@
-// The three fills against a plain 4-neighbour flood on many random pictures: walls,
-// boxes and lines, dots and little squares, spiral mazes and noise of few colours,
-// with random tiles, colours, raster functions and starting points. Several fills run
-// one after another on the same screen, each compared with the flood of the screen it
-// found, pixel for pixel and in the area it reports as changed.
+// The three fills against a plain 4-neighbour flood on many random pictures (walls,
+// boxes and lines, dots and little squares, spiral mazes, noise of few colours, bytes
+// above 15) with random tiles, colours, raster functions and starting points. Several
+// fills run one after another on the same screen, each compared with the flood of the
+// screen it found, pixel for pixel and in the area it reports as changed.
 #include <gtest/gtest.h>
 #include <random>
 #include "tests/platform_gfx_support.h"
@@ -92,8 +92,18 @@ void FewColours(std::mt19937& rng, int) {
         for (uint8_t& px : row) px = uint8_t(rng() % colours);
 }
 
+// Bytes no adapter pixel has (16-255), among them the border colour with high bits
+// added: the fills compare whole bytes.
+void HighBytes(std::mt19937& rng, int border) {
+    const uint8_t values[] = {uint8_t(border), uint8_t(border | 0x80), uint8_t(border | 0x10), 0xFF, 0x85, 6};
+    Machine& m = TheMachine();
+    for (auto& row : m.vram)
+        for (uint8_t& px : row) px = rng() % 3 ? values[rng() % 6] : uint8_t(rng() % 16 + 16);
+}
+
 using PictureFn = void (*)(std::mt19937&, int);
-const PictureFn kPictures[] = {Walls, BoxesAndLines, Dots, Spiral, FewColours};
+const PictureFn kPictures[] = {Walls, BoxesAndLines, Dots, Spiral, FewColours, HighBytes};
+constexpr int kKinds = int(std::size(kPictures));
 
 // A start point: mostly anywhere, sometimes on an edge or a corner of the screen.
 std::pair<int, int> StartPoint(std::mt19937& rng) {
@@ -142,7 +152,7 @@ TEST_F(FillRandomTest, FloodFillMatchesA4NeighbourFlood) {
     std::mt19937 rng(11);
     for (int round = 0; round < 60; round++) {
         int border = int(rng() % 16);
-        kPictures[round % 5](rng, border);
+        kPictures[round % kKinds](rng, border);
         for (int n = 0; n < 3; n++) {
             auto [x, y] = StartPoint(rng);
             int colour = int(rng() % 32);   // the colour and border are taken modulo 16
@@ -163,7 +173,7 @@ TEST_F(FillRandomTest, TiledFillMatchesA4NeighbourFlood) {
     std::mt19937 rng(12);
     for (int round = 0; round < 60; round++) {
         int border = int(rng() % 16);
-        kPictures[round % 5](rng, border);
+        kPictures[round % kKinds](rng, border);
         for (int n = 0; n < 3; n++) {
             auto [x, y] = StartPoint(rng);
             int rows = int(rng() % 16) + 1;
@@ -192,7 +202,7 @@ TEST_F(FillRandomTest, TiledFillMatchesA4NeighbourFlood) {
 TEST_F(FillRandomTest, FillUntilOtherMatchesA4NeighbourFlood) {
     std::mt19937 rng(13);
     for (int round = 0; round < 60; round++) {
-        kPictures[round % 5](rng, int(rng() % 16));
+        kPictures[round % kKinds](rng, int(rng() % 16));
         for (int n = 0; n < 3; n++) {
             auto [x, y] = StartPoint(rng);
             int function = int(rng() % 4) * 8, colour = int(rng() % 32);
