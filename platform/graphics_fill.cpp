@@ -117,12 +117,13 @@ struct Walk {
     // on across words: one that reaches bit 63 into the next word's bottom run, one
     // that reaches bit 0 into the previous word's top run. The reached pixels are
     // always whole runs, so all that is spread is new.
-    unsigned Spread(int y, const uint64_t* s, uint64_t* g, int& lo, int& hi) {
+    [[gnu::always_inline]] unsigned Spread(int y, const uint64_t* s, uint64_t* g, int& lo, int& hi) {
         const uint64_t* o = open[y + 1];
         uint64_t* r = reached[y + 1];
         for (int i = lo; i <= hi; i++) {
             uint64_t x = s[i];
-            g[i] = x == o[i] || !x ? x : (((o[i] + x) ^ o[i]) & o[i]) | SpreadDown(x, o[i]);
+            g[i] = x | (((o[i] + x) ^ o[i]) & o[i]);
+            if ((x >> 1) & o[i] & ~g[i]) g[i] |= SpreadDown(x, o[i]);   // open left of a seed
         }
         for (int i = lo; i < hi; i++)
             if (g[i] >> 63 & o[i + 1] & ~g[i + 1] & 1) g[i + 1] |= BottomRun(o[i + 1]);
@@ -142,7 +143,7 @@ struct Walk {
 
     // Row y is to be looked at where its neighbour gained the pixels g (words
     // lo..hi), unless it is known already that they open nothing new there.
-    void Push(int y, int from, const uint64_t* g, int lo, int hi, unsigned words) {
+    [[gnu::always_inline]] void Push(int y, int from, const uint64_t* g, int lo, int hi, unsigned words) {
         if (y < 0 || y >= kScreenHeight) return;
         if (built[y + 1]) {
             const uint64_t *o = open[y + 1], *r = reached[y + 1];
