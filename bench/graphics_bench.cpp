@@ -2,8 +2,8 @@
 // (capture and put of 320 x 350), boxes, full-page fills, text and plane images. Each
 // benchmark with a target reports its time as a multiple of a memcpy or memset of the
 // same bytes, measured in the same run: the counter "x_memcpy" or "x_memset" (and
-// "x_empty" for a fill on a picture full of holes against the same fill of the empty
-// screen).
+// "x_empty" for a fill on a picture full of holes or on a maze against the same fill
+// of the empty screen).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
