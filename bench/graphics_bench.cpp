@@ -2,8 +2,8 @@
 // (capture and put of 320 x 350), boxes, full-page fills, text and plane images. Each
 // benchmark with a target reports its time as a multiple of a memcpy or memset of the
 // same bytes, measured in the same run: the counter "x_memcpy" or "x_memset" (and
-// "x_empty" for a fill on a picture full of holes against the same fill of the empty
-// screen).
+// "x_empty" for a fill on a picture full of holes or on a maze against the same fill
+// of the empty screen).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -117,10 +117,29 @@ void BM_FillBoxPage(benchmark::State& state) {
 BENCHMARK(BM_FillBoxPage)->Unit(benchmark::kMicrosecond);
 
 // The pictures the fills run on: 0 the empty screen, 1 the same with many small holes
-// (little squares and dots of the border colour 15 all over it); both are closed by a
-// line of the border at x = 320 for the page fills.
+// (little squares and dots of the border colour 15 all over it), 2 and 3 spiral mazes
+// (a wall of 15 winding inwards, corridors 3 and 1 pixels wide); all are closed by a
+// line of the border at x = 320 for the page fills. Each fill starts at (fillX, fillY).
+int fillX = 100, fillY = 100;
+
+void Spiral(int right, int bottom, int pitch) {
+    int left = 0, top = pitch, x = 0, y = 0;
+    for (;;) {
+        if (right - x < pitch) break;
+        DrawLine(x, y, right, y, 15), x = right;
+        if (bottom - y < pitch) break;
+        DrawLine(x, y, x, bottom, 15), y = bottom;
+        if (x - left < pitch) break;
+        DrawLine(x, y, left, y, 15), x = left;
+        if (y - top < pitch) break;
+        DrawLine(x, y, x, top, 15), y = top;
+        left += pitch, top += pitch, right -= pitch, bottom -= pitch;
+    }
+}
+
 void Picture(int kind, bool page) {
     StartTestMachine();
+    fillX = fillY = 100;
     if (kind == 1) {
         uint32_t seed = 5;
         for (int y = 2; y < 350; y += 6)
@@ -131,16 +150,20 @@ void Picture(int kind, bool page) {
             }
         SetPixel(100, 100, 0);
     }
+    if (kind >= 2) {
+        Spiral(page ? 319 : 639, 349, kind == 2 ? 4 : 2);
+        fillX = fillY = 1;   // the outer end of the corridor
+    }
     if (page) DrawLine(320, 0, 320, 349, 15);
 }
 
-// A fill benchmark: the fill's time against a memcpy of 112 KB, and on the picture
-// with holes also against the same fill of the empty screen.
+// A fill benchmark: the fill's time against a memcpy of 112 KB, and on the other
+// pictures also against the same fill of the empty screen.
 void MeasureFill(benchmark::State& state, bool page, const std::function<void(int)>& fill) {
     int kind = int(state.range(0));
     int c = 0;
     double emptyNs = 0;
-    if (kind == 1) {
+    if (kind >= 1) {
         Picture(0, page);
         emptyNs = MedianNs([&] { fill(++c); }, 20);
     }
@@ -151,26 +174,26 @@ void MeasureFill(benchmark::State& state, bool page, const std::function<void(in
     if (state.iterations() == 0) return;
     ns /= double(state.iterations());
     state.counters["x_memcpy"] = ns / MemcpyNs(112000);
-    if (kind == 1) state.counters["x_empty"] = ns / emptyNs;
+    if (kind >= 1) state.counters["x_empty"] = ns / emptyNs;
 }
 
 void BM_FloodFillScreen(benchmark::State& state) {   // the whole screen
-    MeasureFill(state, false, [](int c) { FloodFill(100, 100, c % 14 + 1, 15); });
+    MeasureFill(state, false, [](int c) { FloodFill(fillX, fillY, c % 14 + 1, 15); });
 }
-BENCHMARK(BM_FloodFillScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillScreen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_FloodFillTiledPage(benchmark::State& state) {
     std::string tile = "\xAA\x66\x1E\x01\x55\x33\x0F\x80";
-    MeasureFill(state, true, [&](int) { FloodFillTiled(100, 100, tile, 15); });
+    MeasureFill(state, true, [&](int) { FloodFillTiled(fillX, fillY, tile, 15); });
 }
-BENCHMARK(BM_FloodFillTiledPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloodFillTiledPage)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_FillUntilOtherPage(benchmark::State& state) {
     // Alternates between two colours so that every call fills the area again; the
-    // holes keep colour 15, which neither fill touches.
-    MeasureFill(state, true, [](int c) { FillUntilOther(kReplace, c & 1 ? 5 : 6, 100, 100); });
+    // holes and walls keep colour 15, which neither fill touches.
+    MeasureFill(state, true, [](int c) { FillUntilOther(kReplace, c & 1 ? 5 : 6, fillX, fillY); });
 }
-BENCHMARK(BM_FillUntilOtherPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillUntilOtherPage)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTextLine(benchmark::State& state) {
     StartTestMachine();
