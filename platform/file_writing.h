@@ -10,6 +10,7 @@ struct ReplacingFile {
     std::string temp;            // its path
     std::string target;          // the path it replaces when finished
     bool failed = false;         // a write fell short
+    bool replacesFile = false;   // the target exists: sync before the rename
 };
 
 // Opens a temporary file for path (a name already resolved); false, creating nothing,
@@ -17,8 +18,9 @@ struct ReplacingFile {
 bool BeginReplacing(const std::string& path, ReplacingFile& f);
 // Writes n bytes; false (and the file marked failed) when they did not all go.
 bool WriteReplacing(ReplacingFile& f, const void* data, size_t n);
-// Flushes, syncs and closes the temporary and renames it over the target; on any
-// failure the target is left as it was and the temporary is removed.
+// Flushes and closes the temporary (synced first when it replaces a file) and renames
+// it over the target; on any failure the target is left as it was and the temporary is
+// removed.
 bool FinishReplacing(ReplacingFile& f);
 // Closes and removes the temporary; the target is left as it was.
 void AbandonReplacing(ReplacingFile& f);

@@ -147,6 +147,7 @@ bool BeginReplacing(const std::string& path, ReplacingFile& f) {
     }
     f.temp = temp;
     f.target = target;
+    f.replacesFile = exists;
     return true;
 }
 
@@ -158,8 +159,11 @@ bool WriteReplacing(ReplacingFile& f, const void* data, size_t n) {
 
 bool FinishReplacing(ReplacingFile& f) {
     if (!f.file) return false;
+    // Over an old file the bytes are made durable before the rename, so that a crash
+    // leaves the old file or the new one; a new name has nothing to lose, and its sync
+    // (most of a save's cost on a virtual disk) is left to the system.
     bool ok = !f.failed && std::fflush(f.file) == 0 && std::ferror(f.file) == 0 &&
-              fsync(fileno(f.file)) == 0;
+              (!f.replacesFile || fsync(fileno(f.file)) == 0);
     ok = std::fclose(f.file) == 0 && ok;
     f.file = nullptr;
     ok = ok && std::rename(f.temp.c_str(), f.target.c_str()) == 0;
