@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,61 @@ TEST_F(WindowProgram, ShowsThePageFourByThreeAndTakesKeys) {
     EXPECT_EQ(s.At(32 + 740, 24 + 200), 0x000000u);       // right bar
 
     Xdotool(x.name, "type q");       // Kwit? (Y/N)
+    std::this_thread::sleep_for(500ms);
+    Xdotool(x.name, "type y");
+    EXPECT_EQ(Finish(app, 10s), 0) << Slurp((dir / "err").string());
+    fs::remove_all(dir);
+}
+
+// The title as the window shows it: the picture stands still while the letter turns
+// on its light board at (200, 20)-(319, 177), one frame per refresh; Esc ends it.
+TEST_F(WindowProgram, TheTitleLogoTurnsInTheWindow) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    fs::path dir = fs::temp_directory_path() / ("pxm_logo_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "PXM3.CFG")
+        << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.Start(dir.string()));
+    pid_t app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
+                             (dir / "out").string(), (dir / "err").string());
+    ASSERT_EQ(Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger"), 0);
+    std::this_thread::sleep_for(1500ms);
+
+    auto page = [](const Screen& s, int px, int py) {
+        return s.At(32 + px * 3 + 1, 24 + py * 36 / 10 + 1);
+    };
+    // Black pixels on the board (the letter's lines) and the picture left of it.
+    auto board = [&](const Screen& s) {
+        std::vector<uint32_t> v;
+        for (int py = 20; py <= 177; py++)
+            for (int px = 200; px <= 319; px++) v.push_back(page(s, px, py));
+        return v;
+    };
+    auto picture = [&](const Screen& s) {
+        std::vector<uint32_t> v;
+        for (int py = 0; py < 200; py += 3)
+            for (int px = 0; px < 195; px += 3) v.push_back(page(s, px, py));
+        return v;
+    };
+    Screen first = ReadScreen(x.screenFile);
+    ASSERT_EQ(first.width, 1024);
+    std::this_thread::sleep_for(400ms);
+    Screen later = ReadScreen(x.screenFile);
+    ASSERT_EQ(later.width, 1024);
+    std::vector<uint32_t> a = board(first), b = board(later);
+    EXPECT_GT(std::count(a.begin(), a.end(), 0x000000u), 100) << "the letter's lines";
+    EXPECT_NE(a, b) << "the letter turned";
+    EXPECT_EQ(picture(first), picture(later)) << "the picture stands still";
+
+    Xdotool(x.name, "key Escape");   // ends the title: the empty page
+    std::this_thread::sleep_for(700ms);
+    Screen s = ReadScreen(x.screenFile);
+    ASSERT_EQ(s.width, 1024);
+    EXPECT_EQ(page(s, 250, 60), 0xFFFFFFu);
+    EXPECT_EQ(page(s, 20, 20), 0xFFFFFFu);
+    Xdotool(x.name, "type q");
     std::this_thread::sleep_for(500ms);
     Xdotool(x.name, "type y");
     EXPECT_EQ(Finish(app, 10s), 0) << Slurp((dir / "err").string());
