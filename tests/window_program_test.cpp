@@ -176,25 +176,36 @@ TEST_F(WindowProgram, NoDisplayOnATerminalShowsTheMessageInItsColours) {
 struct VirtualDisplay {
     pid_t pid = -1;
     std::string name, screenFile;
+    // Xvfb picks a free display number itself and writes it to a pipe (-displayfd),
+    // so tests that run at the same time never race for one.
     bool Start(const std::string& logDir) {
-        for (int n = 120; n < 160 && name.empty(); n++) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            name = ":" + std::to_string(n);
-        }
-        if (name.empty()) return false;
-        std::string xvfb = "/usr/bin/Xvfb";
-        pid = StartProcess({xvfb, name, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                            "-fbdir", logDir},
-                           {}, "", logDir + "/xvfb.out", logDir + "/xvfb.err");
+        int fds[2];
+        if (pipe(fds) != 0) return false;
         screenFile = logDir + "/Xvfb_screen0";
-        std::string socket = "/tmp/.X11-unix/X" + name.substr(1);
-        for (int i = 0; i < 100; i++) {
-            if (fs::exists(socket)) return true;
-            std::this_thread::sleep_for(50ms);
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            if (!freopen((logDir + "/xvfb.out").c_str(), "w", stdout) ||
+                !freopen((logDir + "/xvfb.err").c_str(), "w", stderr))
+                _exit(126);
+            std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                  "1024x768x24", "-nolisten", "tcp", "-fbdir", logDir.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return false;
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return false;
+        name = ":" + number;
+        return true;
     }
     ~VirtualDisplay() {
         if (pid > 0) {
