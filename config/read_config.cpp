@@ -86,7 +86,9 @@ void ReadConfig(bool onGraphicsPage) {
         if (key == "y" || key == "Y") {
             int factory[9];
             for (int i = 0; i < 9; i++) factory[i] = kConfigKeys[i].factory;
-            WriteConfigFile(factory);
+            // A file that could not be made is reported: at the start by the title,
+            // which shows a pending error box, and by Kill Pikcher on its new page.
+            if (!WriteConfigFile(factory)) ed.errorCode = 1;
         }
     }
     CloseAllFiles();

@@ -17,4 +17,5 @@ void KillPicture() {
     FillBox(0, 0, ed.pageRight, ed.pageBottom, ed.pageColor);
     CaptureImage(0, 0, ed.pageRight, ed.pageBottom, undoImage, 0);
     CaptureImage(0, ed.statusBarY, 319, ed.statusBarY + 19, statusBarBackground, 1);
+    if (ed.errorCode != 0) ShowError(ed.errorCode);   // a config file that could not be made
 }

@@ -247,6 +247,30 @@ TEST_F(SafeSavingTest, MReportsAConfigFileItCouldNotWrite) {
     }
 }
 
+// Answering Y to the missing-file question where the file can not be made says so in
+// the error box, at the start (on the title) and after Kill Pikcher, and leaves no file.
+TEST_F(SafeSavingTest, AConfigFileThatCanNotBeMadeIsReported) {
+    const struct {
+        const char* when;
+        const char* keys;   // the run ends in the box that waits for a key
+    } cases[] = {
+        {"at the start", "y"},
+        {"after Kill Pikcher", "n<Esc>kyy"},
+    };
+    for (const auto& c : cases) {
+        for (Trouble t : {kFullDisk, kReadOnlyFolder}) {
+            SCOPED_TRACE(std::string(c.when) + ", " + TroubleName(t));
+            Prepare("PXM3.CFG", false, kNone);
+            if (t == kReadOnlyFolder) chmod(dir.c_str(), 0555);
+            if (t == kFullDisk) SetDiskSpaceLeft(20);
+            menuLines[1].clear();
+            Run(c.keys);
+            EXPECT_EQ(menuLines[1], Padded("Error: Bad File Name "));
+            EXPECT_TRUE(After().empty());
+        }
+    }
+}
+
 // ---- read-only files are read ----
 
 TEST_F(SafeSavingTest, AWriteProtectedConfigFileIsReadAndKept) {
