@@ -1,7 +1,9 @@
 // The help menu (H, h, ?): every command key in its colour group on text page 0, drawn
 // while page 4 is shown; a key opens the viewer with the undo image parked in the
 // backup file, Esc goes back to the drawing.
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "core/commands.h"
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
@@ -69,15 +71,22 @@ void DrawMenu() {
     PrintText(kFullBlocks, false);   // no line end: the page must not scroll
 }
 
-// The viewer's table and the undo image never share memory: the image waits in the
-// backup file meanwhile. If the file can not be written, the image stays in memory.
+// The viewer's table and the undo image never share the machine's memory: the image
+// waits in the backup file meanwhile. If the file can not be written, the image stays
+// in memory; if it can not be read back (taken away while the viewer ran), the copy the
+// program keeps outside the machine's memory brings it back, so it is never lost.
 void ViewWithUndoImageParked(const std::string& key) {
     bool parked = SaveBackup();
-    if (parked) ResizeBuffer(undoImage, 0, 0);
+    std::vector<uint8_t> spare;
+    if (parked) {
+        spare = undoImage.bytes;
+        ResizeBuffer(undoImage, 0, 0);
+    }
     HelpViewer(key);
     if (!parked) return;
     ResizeBuffer(undoImage, 0, RoundEven(PlaneImageSize(15, 0, 0, 319, 349) / 4.0));
-    LoadBackup();
+    if (!LoadBackup() && spare.size() <= undoImage.bytes.size())
+        std::copy(spare.begin(), spare.end(), undoImage.bytes.begin());
 }
 
 }  // namespace

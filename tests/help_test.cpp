@@ -187,8 +187,10 @@ class HelpTest : public EditorTest {
 protected:
     // A white page with a few marks, scrolled to line 40, its snapshot taken; then the
     // help runs with the keys until they are used up.
-    void RunHelp(const std::string& keys) {
+    // watch: called after every drawing operation of the run (see test_host.h).
+    void RunHelp(const std::string& keys, void (*watch)() = nullptr) {
         StartBlankPage(keys, 0);
+        SetTestDrawingWatch(watch);
         FillBox(30, 60, 90, 120, 4);
         FillBox(200, 300, 250, 340, 1);
         FillBox(400, 10, 500, 20, 12);   // off the page: comes back cleared
@@ -364,6 +366,25 @@ TEST_F(HelpTest, AnUnwritableBackupKeepsTheUndoImageInMemory) {
     EXPECT_EQ(undoImage.bytes, undoBefore);
     RunHelp("a<Esc><Esc>");
     ASSERT_TRUE(finished);
+    EXPECT_EQ(ed.errorCode, 8);
+    EXPECT_EQ(undoImage.bytes, undoBefore);
+    int diffs = 0;
+    for (int y = 0; y < 350; y++)
+        for (int x = 0; x < 320; x++) diffs += TheMachine().vram[y][x] != before[y * 640 + x];
+    EXPECT_EQ(diffs, 0);
+}
+
+// A backup file taken away while the viewer runs can not be read back; the picture
+// still comes back whole, and the silent code 8 says what happened.
+void RemoveTheBackupWhileTheImageIsOut() {
+    if (undoImage.bytes.size() < 100) std::remove("Bakup.PIC");
+}
+
+TEST_F(HelpTest, ABackupTakenAwayMeanwhileStillGivesThePictureBack) {
+    RunHelp("a<Esc><Esc>", RemoveTheBackupWhileTheImageIsOut);
+    SetTestDrawingWatch(nullptr);
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(HasFile("Bakup.PIC"));
     EXPECT_EQ(ed.errorCode, 8);
     EXPECT_EQ(undoImage.bytes, undoBefore);
     int diffs = 0;
