@@ -219,19 +219,24 @@ AVX2_TARGET inline void Gather64(const uint8_t* from, uint8_t* q0, uint8_t* q1, 
     std::memcpy(q2, &b2, 8), std::memcpy(q3, &b3, 8);
 }
 
-AVX2_TARGET void CaptureRowAvx2(const uint8_t* pixels, int n, uint8_t* const planes[4]) {
-    uint8_t *q0 = planes[0], *q1 = planes[1], *q2 = planes[2], *q3 = planes[3];
-    int i = 0;
-    for (; i + 64 <= n; i += 64, pixels += 64, q0 += 8, q1 += 8, q2 += 8, q3 += 8)
-        Gather64(pixels, q0, q1, q2, q3);
-    if (i == n) return;
+// Captures pixels i..n - 1 (fewer than 64) of a row, kept apart so that the loop over
+// the row needs no stack.
+AVX2_TARGET __attribute__((noinline)) void CaptureRestAvx2(const uint8_t* pixels, int i, int n,
+                                                           uint8_t* const* planes) {
     int k = n - i, bytes = (k + 7) / 8;
     alignas(32) uint8_t rest[64] = {};
     uint8_t b[4][8];
-    std::memcpy(rest, pixels, k);
+    std::memcpy(rest, pixels + i, k);
     Gather64(rest, b[0], b[1], b[2], b[3]);
-    std::memcpy(q0, b[0], bytes), std::memcpy(q1, b[1], bytes);
-    std::memcpy(q2, b[2], bytes), std::memcpy(q3, b[3], bytes);
+    for (int p = 0; p < 4; p++) std::memcpy(planes[p] + i / 8, b[p], bytes);
+}
+
+AVX2_TARGET void CaptureRowAvx2(const uint8_t* pixels, int n, uint8_t* const planes[4]) {
+    uint8_t *q0 = planes[0], *q1 = planes[1], *q2 = planes[2], *q3 = planes[3];
+    int i = 0;
+    for (; i + 64 <= n; i += 64, q0 += 8, q1 += 8, q2 += 8, q3 += 8)
+        Gather64(pixels + i, q0, q1, q2, q3);
+    if (i < n) CaptureRestAvx2(pixels, i, n, planes);
 }
 
 // Shifts the 64 pixels in lo and hi up by one bit and adds the bit of 8 bytes of a
@@ -279,6 +284,22 @@ AVX2_TARGET inline void Put64(uint8_t* dst, const uint8_t* q0, const uint8_t* q1
     _mm256_storeu_si256(to + 1, Avx2Act<kAction>(oldHi, hi, write, all));
 }
 
+// Puts pixels i..n - 1 (fewer than 64) of a row, kept apart so that the loop over the
+// row needs no stack.
+template <int kAction>
+AVX2_TARGET __attribute__((noinline)) void PutRestAvx2(uint8_t* dst, int i, int n,
+                                                       const uint8_t* const* planes,
+                                                       uint8_t writeBits) {
+    int k = n - i, bytes = (k + 7) / 8;
+    uint8_t b[4][8] = {};
+    for (int p = 0; p < 4; p++) std::memcpy(b[p], planes[p] + i / 8, bytes);
+    alignas(32) uint8_t rest[64] = {};
+    std::memcpy(rest, dst + i, k);
+    Put64<kAction>(rest, b[0], b[1], b[2], b[3], _mm256_set1_epi8(char(writeBits)),
+                   writeBits == 0xFF);
+    std::memcpy(dst + i, rest, k);
+}
+
 template <int kAction>
 struct Avx2Put {
     AVX2_TARGET static void Run(uint8_t* dst, int n, const uint8_t* const* planes,
@@ -287,17 +308,9 @@ struct Avx2Put {
         const bool all = writeBits == 0xFF;
         const uint8_t *q0 = planes[0], *q1 = planes[1], *q2 = planes[2], *q3 = planes[3];
         int i = 0;
-        for (; i + 64 <= n; i += 64, dst += 64, q0 += 8, q1 += 8, q2 += 8, q3 += 8)
-            Put64<kAction>(dst, q0, q1, q2, q3, write, all);
-        if (i == n) return;
-        int k = n - i, bytes = (k + 7) / 8;
-        uint8_t b[4][8] = {};
-        std::memcpy(b[0], q0, bytes), std::memcpy(b[1], q1, bytes);
-        std::memcpy(b[2], q2, bytes), std::memcpy(b[3], q3, bytes);
-        alignas(32) uint8_t rest[64] = {};
-        std::memcpy(rest, dst, k);
-        Put64<kAction>(rest, b[0], b[1], b[2], b[3], write, all);
-        std::memcpy(dst, rest, k);
+        for (; i + 64 <= n; i += 64, q0 += 8, q1 += 8, q2 += 8, q3 += 8)
+            Put64<kAction>(dst + i, q0, q1, q2, q3, write, all);
+        if (i < n) PutRestAvx2<kAction>(dst, i, n, planes, writeBits);
     }
 };
 
