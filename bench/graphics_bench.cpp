@@ -3,15 +3,20 @@
 // benchmark with a target reports its time as a multiple of a memcpy or memset of the
 // same bytes, measured in the same run: the counter "x_memcpy" or "x_memset" (and
 // "x_empty" for a fill on a picture full of holes or on a maze against the same fill
-// of the empty screen).
+// of the empty screen). The page images run with the fastest row kernels of the
+// processor; PIXMONGER_ROWS=plain|avx2|avx512 makes the whole run use those instead
+// (the context line "row_kernels" names the ones measured).
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
 #include "platform/buffers.h"
 #include "platform/graphics.h"
+#include "platform/graphics_rows.h"
 #include "platform/machine.h"
 #include "tests/support/test_host.h"
 
@@ -222,4 +227,19 @@ BENCHMARK(BM_Circle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* name = std::getenv("PIXMONGER_ROWS"); name && *name) {
+        const RowKernels* kernels = ProcessorRowsNamed(name);
+        if (!kernels) {
+            std::fprintf(stderr, "PIXMONGER_ROWS=%s: this processor has no such row kernels\n", name);
+            return 2;
+        }
+        UseRowKernels(*kernels);
+    }
+    benchmark::AddCustomContext("row_kernels", ActiveRows().name);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

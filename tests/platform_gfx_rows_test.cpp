@@ -1,64 +1,113 @@
-// Tests of the row kernels behind the image operations: the vector kernels give the
-// same bytes as the plain ones for every width, action and write mask, touch nothing
-// past the row, and the image operations give the same screens and buffers with
-// either set, including plane images clipped by the screen or cut by their buffer.
+// Tests of the row kernels behind the image operations: every vector kernel set of
+// this processor (AVX2, AVX-512BW) gives the same bytes as the plain one for every
+// width, action and write mask, touches nothing past the row, and the image
+// operations give the same screens and buffers with each set, including plane images
+// clipped by the screen or cut by their buffer.
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include "platform/graphics_rows.h"
 #include "tests/platform_gfx_support.h"
 
 namespace {
 
-const int kWidths[] = {1, 7, 8, 9, 63, 64, 65, 100, 127, 128, 129, 320, 639, 640};
+// The widths around the 8-, 32- and 64-pixel steps of the kernels.
+const int kWidths[] = {1, 7, 8, 9, 31, 32, 33, 39, 63, 64, 65, 95, 96, 97, 100,
+                       127, 128, 129, 320, 639, 640};
 
-// The kernel sets of this processor: the plain one and, where there is one, the vector one.
+// PIXMONGER_ROWS=plain|avx2|avx512 makes every test of this program run with those
+// kernels (as the benchmark does), so the whole suite can be run once with each.
+const bool kForcedRows = [] {
+    const char* name = std::getenv("PIXMONGER_ROWS");
+    if (!name || !*name) return false;
+    const RowKernels* kernels = ProcessorRowsNamed(name);
+    if (!kernels) {
+        std::fprintf(stderr, "PIXMONGER_ROWS=%s: this processor has no such row kernels\n", name);
+        std::exit(2);
+    }
+    UseRowKernels(*kernels);
+    return true;
+}();
+
+// The kernel sets of this processor, plain first.
 std::vector<const RowKernels*> KernelSets() {
     std::vector<const RowKernels*> sets = {&kPlainRows};
-    if (VectorRows()) sets.push_back(VectorRows());
+    for (const RowKernels* kernels : ProcessorRows())
+        if (kernels != &kPlainRows) sets.push_back(kernels);
+    return sets;
+}
+
+// The vector kernel sets of this processor.
+std::vector<const RowKernels*> VectorSets() {
+    std::vector<const RowKernels*> sets = KernelSets();
+    sets.erase(sets.begin());
     return sets;
 }
 
 struct RowKernelTest : GfxTest {
-    void TearDown() override { UseRowKernels(VectorRows() ? *VectorRows() : kPlainRows); }
+    const RowKernels* before = nullptr;
+    void SetUp() override {
+        GfxTest::SetUp();
+        before = &ActiveRows();
+    }
+    void TearDown() override { UseRowKernels(*before); }
 };
 
-TEST_F(RowKernelTest, VectorCaptureMatchesPlainAndStopsAtTheRow) {
-    if (!VectorRows()) GTEST_SKIP() << "no vector kernels on this processor";
-    std::mt19937 rng(7);
-    for (int n : kWidths) {
-        SCOPED_TRACE(n);
-        std::vector<uint8_t> pixels(n);
-        for (uint8_t& p : pixels) p = uint8_t(rng() & 15);
-        std::vector<uint8_t> out[2];
-        for (int k = 0; k < 2; k++) {
-            out[k].assign(4 * 100, 0xA5);   // guard bytes past each plane's row
-            uint8_t* const planes[4] = {&out[k][0], &out[k][100], &out[k][200], &out[k][300]};
-            (k ? VectorRows() : &kPlainRows)->capture(pixels.data(), n, planes);
-        }
-        EXPECT_EQ(out[0], out[1]);
-        EXPECT_EQ(out[1][(n + 7) / 8], 0xA5);
+TEST(RowKernelSets, TheFastestRunsUnlessForcedAndEachIsFoundByItsName) {
+    const std::vector<const RowKernels*>& sets = ProcessorRows();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets.back(), &kPlainRows);
+    if (kForcedRows) {
+        EXPECT_STREQ(ActiveRows().name, std::getenv("PIXMONGER_ROWS"));
+    } else {
+        EXPECT_EQ(&ActiveRows(), sets.front());
     }
+    for (const RowKernels* kernels : sets) EXPECT_EQ(ProcessorRowsNamed(kernels->name), kernels);
+    EXPECT_EQ(ProcessorRowsNamed("avx1024"), nullptr);
+    EXPECT_EQ(ProcessorRowsNamed(""), nullptr);
+}
+
+TEST_F(RowKernelTest, VectorCaptureMatchesPlainAndStopsAtTheRow) {
+    if (VectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
+    std::mt19937 rng(7);
+    for (const RowKernels* vector : VectorSets())
+        for (int n : kWidths) {
+            SCOPED_TRACE(testing::Message() << vector->name << " " << n);
+            std::vector<uint8_t> pixels(n);
+            for (uint8_t& p : pixels) p = uint8_t(rng() & 15);
+            std::vector<uint8_t> out[2];
+            for (int k = 0; k < 2; k++) {
+                out[k].assign(4 * 100, 0xA5);   // guard bytes past each plane's row
+                uint8_t* const planes[4] = {&out[k][0], &out[k][100], &out[k][200], &out[k][300]};
+                (k ? vector : &kPlainRows)->capture(pixels.data(), n, planes);
+            }
+            EXPECT_EQ(out[0], out[1]);
+            EXPECT_EQ(out[1][(n + 7) / 8], 0xA5);
+        }
 }
 
 TEST_F(RowKernelTest, VectorPutMatchesPlainForEveryActionAndWriteMask) {
-    if (!VectorRows()) GTEST_SKIP() << "no vector kernels on this processor";
+    if (VectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
     std::mt19937 rng(11);
     const uint8_t writeMasks[] = {0xFF, 0x0F, 0x05, 0x08, 0x00};
-    for (int n : kWidths)
-        for (int action = kPutOr; action <= kPutXor; action++)
-            for (uint8_t write : writeMasks) {
-                SCOPED_TRACE(testing::Message() << n << " action " << action << " write " << int(write));
-                std::vector<uint8_t> image(4 * 80);
-                for (uint8_t& b : image) b = uint8_t(rng());
-                std::vector<uint8_t> start(n + 64);   // old pixels, some with high bits set
-                for (uint8_t& p : start) p = uint8_t(rng() % 5 ? rng() & 15 : rng());
-                const uint8_t* const planes[4] = {&image[0], &image[80], &image[160], &image[240]};
-                std::vector<uint8_t> dst[2] = {start, start};
-                kPlainRows.put(dst[0].data(), n, planes, write, action);
-                VectorRows()->put(dst[1].data(), n, planes, write, action);
-                EXPECT_EQ(dst[0], dst[1]);
-                EXPECT_TRUE(std::equal(start.begin() + n, start.end(), dst[1].begin() + n));
-            }
+    for (const RowKernels* vector : VectorSets())
+        for (int n : kWidths)
+            for (int action = kPutOr; action <= kPutXor; action++)
+                for (uint8_t write : writeMasks) {
+                    SCOPED_TRACE(testing::Message() << vector->name << " " << n << " action " << action
+                                 << " write " << int(write));
+                    std::vector<uint8_t> image(4 * 80);
+                    for (uint8_t& b : image) b = uint8_t(rng());
+                    std::vector<uint8_t> start(n + 64);   // old pixels, some with high bits set
+                    for (uint8_t& p : start) p = uint8_t(rng() % 5 ? rng() & 15 : rng());
+                    const uint8_t* const planes[4] = {&image[0], &image[80], &image[160], &image[240]};
+                    std::vector<uint8_t> dst[2] = {start, start};
+                    kPlainRows.put(dst[0].data(), n, planes, write, action);
+                    vector->put(dst[1].data(), n, planes, write, action);
+                    EXPECT_EQ(dst[0], dst[1]);
+                    EXPECT_TRUE(std::equal(start.begin() + n, start.end(), dst[1].begin() + n));
+                }
 }
 
 // PutPlanes as the layout defines it: plane by plane (3, 2, 1, 0), pixel by pixel.
