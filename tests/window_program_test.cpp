@@ -250,33 +250,64 @@ int Xdotool(const std::string& display, const std::string& args) {
         ("DISPLAY=" + display + " timeout 20 xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
+// The window program on a virtual display of its own, in a fresh folder with a plain
+// PXM3.CFG; Start returns when its window is up and the title has had time to show.
+struct WindowRun {
+    fs::path dir;
+    VirtualDisplay x;
+    pid_t app = -1;
+    bool Start(const std::string& binary, const std::string& tag) {
+        dir = fs::temp_directory_path() / ("pxm_" + tag + "_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "PXM3.CFG")
+            << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
+        if (!x.Start(dir.string())) return false;
+        app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
+                           (dir / "out").string(), (dir / "err").string());
+        if (Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger") != 0) return false;
+        std::this_thread::sleep_for(1500ms);
+        return true;
+    }
+    // Q, then Y at "Kwit? (Y/N)", typed as text; the program's exit status.
+    int Quit() {
+        Xdotool(x.name, "type q");
+        std::this_thread::sleep_for(500ms);
+        Xdotool(x.name, "type y");
+        int status = Finish(app, 10s);
+        app = -1;
+        return status;
+    }
+    std::string Errors() { return Slurp((dir / "err").string()); }
+    // A run that a failed assertion left behind is ended.
+    ~WindowRun() {
+        if (app > 0 && kill(app, SIGKILL) == 0) waitpid(app, nullptr, 0);
+        fs::remove_all(dir);
+    }
+};
+
+// A page pixel of the 960 x 720 window in the middle of the 1024 x 768 screen: 3
+// pixels across and 3.6 lines down for every page pixel.
+uint32_t PagePixel(const Screen& s, int px, int py) {
+    return s.At(32 + px * 3 + 1, 24 + py * 36 / 10 + 1);
+}
+
 // The page (white), the cursor's trail (black) and the black bars, as the screen of
 // the virtual display shows them; then Q and Y typed as text end the program.
 TEST_F(WindowProgram, ShowsThePageFourByThreeAndTakesKeys) {
     if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    fs::path dir = fs::temp_directory_path() / ("pxm_xvfb_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "PXM3.CFG")
-        << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
-    VirtualDisplay x;
-    ASSERT_TRUE(x.Start(dir.string()));
-
-    pid_t app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
-                             (dir / "out").string(), (dir / "err").string());
-    ASSERT_EQ(Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger"), 0);
-    std::this_thread::sleep_for(1500ms);
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "xvfb"));
+    VirtualDisplay& x = run.x;
     Xdotool(x.name, "key Escape");   // ends the title
     std::this_thread::sleep_for(1000ms);
     // The cursor starts at (159, 100) and paints black where it stood.
     Xdotool(x.name, "key --delay 50 Left Left KP_Left KP_Left");
     std::this_thread::sleep_for(500ms);
 
-    // A 960 x 720 window in the middle of the 1024 x 768 screen: 3 pixels across and
-    // 3.6 lines down for every page pixel.
     Screen s = ReadScreen(x.screenFile);
     ASSERT_EQ(s.width, 1024);
-    auto page = [&](int px, int py) { return s.At(32 + px * 3 + 1, 24 + py * 36 / 10 + 1); };
+    auto page = [&](int px, int py) { return PagePixel(s, px, py); };
     EXPECT_EQ(page(0, 0), 0xFFFFFFu);
     EXPECT_EQ(page(319, 199), 0xFFFFFFu);
     EXPECT_EQ(page(150, 100), 0xFFFFFFu);
@@ -294,11 +325,7 @@ TEST_F(WindowProgram, ShowsThePageFourByThreeAndTakesKeys) {
     EXPECT_EQ(s.At(32 + 660, 24 + 395), 0xFFFFFFu);
     EXPECT_EQ(s.At(32 + 740, 24 + 200), 0x000000u);       // right bar
 
-    Xdotool(x.name, "type q");       // Kwit? (Y/N)
-    std::this_thread::sleep_for(500ms);
-    Xdotool(x.name, "type y");
-    EXPECT_EQ(Finish(app, 10s), 0) << Slurp((dir / "err").string());
-    fs::remove_all(dir);
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
 }
 
 // The title as the window shows it: the picture stands still while the letter turns
@@ -306,20 +333,10 @@ TEST_F(WindowProgram, ShowsThePageFourByThreeAndTakesKeys) {
 TEST_F(WindowProgram, TheTitleLogoTurnsInTheWindow) {
     if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    fs::path dir = fs::temp_directory_path() / ("pxm_logo_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "PXM3.CFG")
-        << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
-    VirtualDisplay x;
-    ASSERT_TRUE(x.Start(dir.string()));
-    pid_t app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
-                             (dir / "out").string(), (dir / "err").string());
-    ASSERT_EQ(Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger"), 0);
-    std::this_thread::sleep_for(1500ms);
-
-    auto page = [](const Screen& s, int px, int py) {
-        return s.At(32 + px * 3 + 1, 24 + py * 36 / 10 + 1);
-    };
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "logo"));
+    VirtualDisplay& x = run.x;
+    auto page = PagePixel;
     // Black pixels on the board (the letter's lines) and the picture left of it.
     auto board = [&](const Screen& s) {
         std::vector<uint32_t> v;
@@ -349,11 +366,7 @@ TEST_F(WindowProgram, TheTitleLogoTurnsInTheWindow) {
     ASSERT_EQ(s.width, 1024);
     EXPECT_EQ(page(s, 250, 60), 0xFFFFFFu);
     EXPECT_EQ(page(s, 20, 20), 0xFFFFFFu);
-    Xdotool(x.name, "type q");
-    std::this_thread::sleep_for(500ms);
-    Xdotool(x.name, "type y");
-    EXPECT_EQ(Finish(app, 10s), 0) << Slurp((dir / "err").string());
-    fs::remove_all(dir);
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
 }
 
 }  // namespace
