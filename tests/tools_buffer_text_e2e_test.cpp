@@ -4,16 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "platform/graphics.h"
-#include "tests/support/headless_run.h"
+#include "tests/support/expected_page.h"
 
 namespace {
-
-// Esc first: it ends the title logo and is ignored by the drawing loop.
-HeadlessRun RunTools(const std::string& keys)
-{
-    return RunHeadless("<Esc>" + keys, {{"PXM3.CFG", DefaultConfigText()}});
-}
 
 // A block with R, the menu's fourth shape.
 std::string Block(int x1, int y1, int x2, int y2, int c)
@@ -34,53 +27,17 @@ std::string CopyRedBlue()
     return keys + "<Enter><Down*2><Enter>";
 }
 
-// The page as the test expects it: white, the cursor's pixel black at its start.
-struct Page {
-    std::vector<int> px = std::vector<int>(320 * 350, 15);
-    Page() { Set(159, 100, 0); }
-    void Set(int x, int y, int c)
-    {
-        if (x < 320 && y < 350) px[y * 320 + x] = c;
-    }
-    void Block(int x1, int y1, int x2, int y2, int c)
-    {
-        for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++) Set(x, y, c);
-    }
-    // The red and blue picture with its top left at (x, y); mirrored left to right.
-    void RedBlue(int x, int y, bool mirrored = false)
-    {
-        if (mirrored) Block(x, y, x + 19, y + 30, 1), Block(x + 20, y, x + 40, y + 30, 4);
-        else Block(x, y, x + 20, y + 30, 4), Block(x + 21, y, x + 40, y + 30, 1);
-    }
-    void Text(int x, int y, int height, const std::string& s, int fg, int bg)
-    {
-        for (unsigned char ch : s) {
-            const uint8_t* glyph = FontGlyph(height, ch);
-            for (int row = 0; row < height; row++)
-                for (int col = 0; col < 8; col++)
-                    Set(x + col, y + row, glyph[row] & (0x80 >> col) ? fg : bg);
-            x += 8;
-        }
-    }
-};
-
-void ExpectPage(const HeadlessRun& run, const Page& page)
+// The red and blue picture with its top left at (x, y); mirrored left to right.
+void RedBlue(Page& page, int x, int y, bool mirrored = false)
 {
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    int wrong = 0;
-    for (int y = 0; y < 350; y++)
-        for (int x = 0; x < 320; x++)
-            if (run.Pixel(x, y) != page.px[y * 320 + x] && ++wrong <= 5)
-                ADD_FAILURE() << "(" << x << "," << y << ") is " << run.Pixel(x, y)
-                              << ", expected " << page.px[y * 320 + x];
-    EXPECT_EQ(wrong, 0) << run.dir;
+    if (mirrored) page.Block(x, y, x + 19, y + 30, 1), page.Block(x + 20, y, x + 40, y + 30, 4);
+    else page.Block(x, y, x + 20, y + 30, 4), page.Block(x + 21, y, x + 40, y + 30, 1);
 }
 
 Page CopiedPage()
 {
     Page page;
-    page.RedBlue(0, 0);
+    RedBlue(page, 0, 0);
     return page;
 }
 
@@ -89,7 +46,7 @@ TEST(BufferTextEndToEnd, FillScreenTilesWithTheOverlappingPitchAndUndoes)
     HeadlessRun run = RunTools(CopyRedBlue() + "b<Down><Enter>");
     Page page;
     for (int x = 0; x <= 319; x += 40)
-        for (int y = 0; y <= 349 - 30; y += 30) page.RedBlue(x, y);
+        for (int y = 0; y <= 349 - 30; y += 30) RedBlue(page, x, y);
     page.Set(159, 100, 0);   // the cursor paints on
     ExpectPage(run, page);
     EXPECT_EQ(run.StateNumber("copyWidth"), 40);
@@ -110,13 +67,13 @@ TEST(BufferTextEndToEnd, PutAndMirrorLandAtThePlacedBoxAndUndo)
         // The buffer is unmirrored after the mirror: a put covers it with the original.
         {mirror + "b<Enter>" + place, false, [] {
              Page p = CopiedPage();
-             p.RedBlue(40, 10, true);
+             RedBlue(p, 40, 10, true);
              return p;
          }()},
     };
     for (const Case& c : cases) {
         Page page = CopiedPage();
-        page.RedBlue(40, 10, c.mirrored);
+        RedBlue(page, 40, 10, c.mirrored);
         ExpectPage(RunTools(CopyRedBlue() + c.keys), page);
         ExpectPage(RunTools(CopyRedBlue() + c.keys + "u"), c.before);
     }
