@@ -19,6 +19,7 @@
 #include "platform/keyscript.h"
 #include "platform/services.h"
 #include "platform/textscreen.h"
+#include "tests/support/blank_page.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -42,20 +43,6 @@ void Check(bool ok) {
 }
 
 bool InColours(int v) { return v >= 0 && v <= 15; }
-
-// The empty white page with its snapshot, as the drawing loop has it before a command.
-void BlankPage(const std::string& keys) {
-    StartTestMachine(keys, 5);
-    ed = EditorState{};
-    SetInitialValues(true);
-    ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
-    ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
-    EnterGraphicsScreen();
-    SetVideoMode(13);
-    SetLogicalScreen(640, 350);
-    FillBox(0, 0, 319, 349, 15);
-    TakeSnapshot();
-}
 
 void FuzzConfig(const uint8_t* data, size_t size) {
     WriteBytes("pxm3.cfg", data, size);
@@ -102,7 +89,7 @@ void FuzzLoadPicture(const uint8_t* data, size_t size) {
     int item = data[0] % 5;
     std::string keys = "load.pic<Enter>";
     keys += item == 0 ? "<Esc>" : "<Down*" + std::to_string(item - 1) + "><Enter>";
-    BlankPage(keys + "xx");
+    StartBlankPage(keys + "xx", 5);
     ed.cursorX = int16_t(data[1] * 319 / 255);
     ed.cursorY = int16_t(data[2] * 349 / 255);
     try {
@@ -125,7 +112,7 @@ void FuzzSystemPicture(const uint8_t* data, size_t size) {
 
 // The backup file read into the snapshot, which is then put back on the page.
 void FuzzBackup(const uint8_t* data, size_t size) {
-    BlankPage("");
+    StartBlankPage("", 5);
     WriteBytes("Bakup.PIC", data, size);
     LoadBackup();
     RestorePage();

@@ -69,16 +69,3 @@ int EditorTest::Count(int x1, int y1, int x2, int y2, int colour) {
     return n;
 }
 
-void StartBlankPage(const std::string& keys, int tail) {
-    StartTestMachine(keys, tail);
-    AllocateBuffers();
-    ed = EditorState{};
-    SetInitialValues(true);
-    ed.pageImageBytes = PlaneImageSize(15, 0, 0, 319, 349);
-    ResizeBuffer(undoImage, 0, ed.pageImageBytes / 4 + 1);
-    EnterGraphicsScreen();
-    SetVideoMode(13);
-    SetLogicalScreen(640, 350);
-    FillBox(0, 0, 319, 349, 15);
-    TakeSnapshot();
-}

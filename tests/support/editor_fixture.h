@@ -3,10 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-
-// A fresh machine and editor state with the empty white page in the 320 x 200 window,
-// its snapshot taken, for tests that call commands and widgets directly.
-void StartBlankPage(const std::string& keys, int tail);
+#include "tests/support/blank_page.h"
 
 class EditorTest : public ::testing::Test {
 protected:
