@@ -14,6 +14,7 @@
 #include <algorithm>
 #include "platform/file_writing.h"
 #include "platform/services.h"
+#include "platform/work_folder.h"
 
 namespace {
 
@@ -313,21 +314,13 @@ std::string DataDirectoryBesideProgram() {
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "data";
-    std::string path(exe, size_t(n));
-    size_t slash = path.rfind('/');
-    return (slash == std::string::npos ? "." : path.substr(0, slash)) + "/data";
+    return DataDirectoryFor(std::string(exe, size_t(n)));
 }
 
 std::string FindDataFile(const std::string& name) {
     if (FileExists(name)) return ResolveName(name);
-    std::vector<std::string> folders = {dataDirectory};
-#ifdef PIXMONGER_INSTALL_DATA_DIR
-    folders.push_back(PIXMONGER_INSTALL_DATA_DIR);
-#endif
-    for (const std::string& dir : folders) {
-        if (dir.empty()) continue;
-        std::string path = dir + (dir.back() == '/' ? "" : "/") + name;
-        if (FileExists(path)) return ResolveName(path);
-    }
-    return name;
+    if (dataDirectory.empty()) return name;
+    const std::string& dir = dataDirectory;
+    std::string path = dir + (dir.back() == '/' ? "" : "/") + name;
+    return FileExists(path) ? ResolveName(path) : name;
 }

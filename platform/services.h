@@ -44,8 +44,8 @@ std::string ResolveName(const std::string& name);
 // the data directory set by the front end.
 std::string FindDataFile(const std::string& name);
 void SetDataDirectory(const std::string& dir);
-// data/ beside the running program (the build tree's layout); the install prefix's
-// share/pixmonger is searched after it.
+// The data folder of the running program: data/ beside it in the build tree,
+// ../share/pixmonger from its bin/ folder once installed (DataDirectoryFor).
 std::string DataDirectoryBesideProgram();
 
 // Test hook: from now on the disk takes only this many more bytes; a write past them

@@ -103,6 +103,8 @@ TEST(HeadlessDriver, BadOptionsAreRefused) {
         {"--keys /tmp", "/tmp"},
         {"--keys /nonexistent/keys.txt", "/nonexistent/keys.txt"},
         {"keys.txt", "keys.txt"},
+        {"--in", "--in"},
+        {"--in=", "--in"},
     };
     for (const Case& c : cases) {
         HeadlessRun run = RunHeadless("n", {}, c.args);
@@ -137,7 +139,8 @@ TEST(HeadlessDriver, HelpVersionAndNoArgumentsTellHowToRunIt) {
         {"-h", 0, "usage: pixmonger-headless"},
         {"--help", 0, "--keys FILE"},
         {"--help", 0, "docs/key-scripts.md"},
-        {"--version", 0, "pixmonger-headless 3.0\n"},
+        {"--version", 0, "pixmonger-headless " PIXMONGER_VERSION "\n"},
+        {"--help", 0, "man pixmonger-headless"},
     };
     for (const Case& c : cases) {
         Plain r = RunPlain(c.args, true);
@@ -155,6 +158,35 @@ TEST(HeadlessDriver, DumpsNamedDashGoToStandardOutput) {
     EXPECT_NE(question, std::string::npos) << r.out;
     EXPECT_NE(state, std::string::npos) << r.out;
     EXPECT_LT(question, state) << "the text page, then the state";
+}
+
+// --in DIR: the editor reads and writes its files there, the folder made when missing,
+// while the script and the dumps are still named from where the driver started.
+TEST(HeadlessDriver, InRunsTheEditorInAnotherFolder) {
+    struct Case { const char* args; const char* folder; } cases[] = {
+        {"--in work", "work"},
+        {"--in=work/a/b", "work/a/b"},
+    };
+    for (const Case& c : cases) {
+        // Y at the missing-file question makes the config file in the folder.
+        HeadlessRun made = RunHeadless("y<Esc>", {}, c.args);
+        ASSERT_EQ(made.exitCode, 0) << c.args << ": " << made.output;
+        EXPECT_EQ(made.StateNumber("cursorX"), 159) << "the dumps came back";
+        EXPECT_EQ(made.ReadFile(std::string(c.folder) + "/pxm3.cfg"), DefaultConfigText())
+            << c.args;
+        EXPECT_FALSE(made.HasFile("pxm3.cfg")) << c.args;
+    }
+    // A config file in the folder is the one read.
+    HeadlessRun read = RunHeadless("<Esc>", {{"work/PXM3.CFG", kStatusBarOn}}, "--in work");
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_EQ(read.StateNumber("statusBarOn"), -1);
+}
+
+TEST(HeadlessDriver, AnInFolderThatCanNotBeMadeIsAUsageError) {
+    HeadlessRun run = RunHeadless("n", {{"plain", "a file"}}, "--in plain/sub");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("plain/sub"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.state.empty()) << "the editor never ran";
 }
 
 TEST(HeadlessDriver, TheClockStartsAtTimeAndMovesAMillisecondAPoll) {

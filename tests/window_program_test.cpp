@@ -1,4 +1,4 @@
-// The pixmonger window program as a user starts it: its two options, the message when
+// The pixmonger window program as a user starts it: its options, the message when
 // there is no display, and a run on a virtual X display typed into with xdotool
 // (skipped where Xvfb or xdotool is missing).
 #include <gtest/gtest.h>
@@ -105,44 +105,62 @@ protected:
     std::string binary;
 };
 
-TEST_F(WindowProgram, HelpAndVersionAreTheOnlyOptions) {
+TEST_F(WindowProgram, HelpVersionAndInAreTheOnlyOptions) {
     Result help = RunProgram({binary, "--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: pixmonger [--help | --version]"), std::string::npos);
+    EXPECT_NE(help.out.find("usage: pixmonger [--in DIR | --help | --version]"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("man pixmonger"), std::string::npos);
 
     Result version = RunProgram({binary, "--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "pixmonger 3.0\n");
+    EXPECT_EQ(version.out, "pixmonger " PIXMONGER_VERSION "\n");
 
-    for (const char* bad : {"--bogus", "-h", "picture.pic"}) {
-        Result r = RunProgram({binary, bad});
-        EXPECT_EQ(r.status, 2) << bad;
-        EXPECT_NE(r.err.find("usage:"), std::string::npos) << bad;
-        EXPECT_TRUE(r.out.empty()) << bad;
+    struct Bad { std::vector<std::string> args; const char* says; } bad[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-h"}, "unknown option -h"},
+        {{"picture.pic"}, "unknown option picture.pic"},
+        {{"--help", "--version"}, "unknown option --help"},
+        {{"--in"}, "--in needs a folder"},
+        {{"--in="}, "--in needs a folder"},
+        {{"--in", ""}, "--in needs a folder"},
+        {{"--in", "pics", "more"}, "unknown option more"},
+        {{"--in=pics", "--help"}, "unknown option --help"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<std::string> args = {binary};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        Result r = RunProgram(args);
+        EXPECT_EQ(r.status, 2) << b.says;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << b.says;
+        EXPECT_TRUE(r.out.empty()) << b.says;
     }
-    EXPECT_EQ(RunProgram({binary, "--help", "--version"}).status, 2);
 }
 
 // Without a display SDL falls back to drivers that draw into memory; those do not count.
 // Into a file or pipe the message goes plain; standard error says what was missing, and
 // nothing else.
 TEST_F(WindowProgram, NoDisplayGivesTheEgaMessageAndStatusOne) {
-    struct Case { std::vector<std::string> env; const char* reason; } cases[] = {
+    fs::path dir = fs::temp_directory_path() / ("pxm_nodisplay_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // A display named by a socket path in this test's own folder: no X server anywhere
+    // can hold it, as one could hold any display number.
+    std::string unreachable = "DISPLAY=" + (dir / "no-server").string() + ":0";
+    struct Case { std::vector<std::string> env; std::string reason; } cases[] = {
         {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
          "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {{"DISPLAY=:97", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
-         "DISPLAY=:97 can not be reached"},
+        {{unreachable, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+         unreachable + " can not be reached"},
     };
-    fs::path dir = fs::temp_directory_path() / ("pxm_nodisplay_" + std::to_string(getpid()));
-    fs::create_directories(dir);
     for (const Case& c : cases) {
         std::string where = c.env[0] + " " + c.env.back();
         Result r = RunProgram({binary}, c.env, dir.string());
         EXPECT_EQ(r.status, 1) << where;
         EXPECT_EQ(r.out, "Sorry, but This program rekwiyerz an EGA or Better Monitor.\n") << where;
-        EXPECT_EQ(r.err, std::string("pixmonger: no display found: ") + c.reason + "\n") << where;
+        EXPECT_EQ(r.err, "pixmonger: no display found: " + c.reason + "\n") << where;
     }
     // The start-up question about a missing configuration file was never asked.
     EXPECT_FALSE(fs::exists(dir / "pxm3.cfg"));
@@ -256,14 +274,21 @@ struct WindowRun {
     fs::path dir;
     VirtualDisplay x;
     pid_t app = -1;
-    bool Start(const std::string& binary, const std::string& tag) {
+    // options and env: further arguments and environment changes for the program.
+    bool Start(const std::string& binary, const std::string& tag,
+               const std::vector<std::string>& options = {},
+               const std::vector<std::string>& env = {}) {
         dir = fs::temp_directory_path() / ("pxm_" + tag + "_" + std::to_string(getpid()));
         fs::create_directories(dir);
         std::ofstream(dir / "PXM3.CFG")
             << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
         if (!x.Start(dir.string())) return false;
-        app = StartProcess({binary}, {"DISPLAY=" + x.name, "SDL_VIDEODRIVER"}, dir.string(),
-                           (dir / "out").string(), (dir / "err").string());
+        std::vector<std::string> args = {binary}, environment = {"DISPLAY=" + x.name,
+                                                                 "SDL_VIDEODRIVER"};
+        args.insert(args.end(), options.begin(), options.end());
+        environment.insert(environment.end(), env.begin(), env.end());
+        app = StartProcess(args, environment, dir.string(), (dir / "out").string(),
+                           (dir / "err").string());
         if (Xdotool(x.name, "search --sync --onlyvisible --name Pixmonger") != 0) return false;
         std::this_thread::sleep_for(1500ms);
         return true;
@@ -367,6 +392,31 @@ TEST_F(WindowProgram, TheTitleLogoTurnsInTheWindow) {
     EXPECT_EQ(page(s, 250, 60), 0xFFFFFFu);
     EXPECT_EQ(page(s, 20, 20), 0xFFFFFFu);
     EXPECT_EQ(run.Quit(), 0) << run.Errors();
+}
+
+// Started as the desktop entry starts it, with --in ~/Pixmonger (the ~ not expanded, as
+// launchers pass it): the folder is made in the home folder, and the config file that
+// Y at the start-up question makes lands there, not where the program was started.
+TEST_F(WindowProgram, FromTheDesktopItWorksInPixmongerInTheHomeFolder) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    fs::path home = fs::temp_directory_path() / ("pxm_home_" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    struct Gone { fs::path p; ~Gone() { fs::remove_all(p); } } gone{home};
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "desktop", {"--in", "~/Pixmonger"}, {"HOME=" + home.string()}));
+    fs::path folder = home / "Pixmonger";
+    EXPECT_TRUE(fs::is_directory(folder));
+    std::string startConfig = Slurp((run.dir / "PXM3.CFG").string());
+    Xdotool(run.x.name, "type y");   // Y to "Would you like to make a new one?"
+    std::this_thread::sleep_for(700ms);
+    Xdotool(run.x.name, "key Escape");   // ends the title
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
+    EXPECT_TRUE(fs::exists(folder / "pxm3.cfg"));
+    EXPECT_EQ(Slurp((run.dir / "PXM3.CFG").string()), startConfig);
+    EXPECT_FALSE(fs::exists(run.dir / "pxm3.cfg"));
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ const char* const kUsage =
     "                  (default: each takes the nearest EGA colour)\n"
     "  --crop          a picture too large keeps its top left (ANSI: 79 x 350,\n"
     "                  picture files: 320 x 350) instead of being refused\n"
-    "  --help          this text\n";
+    "  --help          this text\n"
+    "\n"
+    "The manual page: man pixmonger-convert\n";
 
 constexpr int kProgressFrom = 4;   // files from which a progress line is shown
 

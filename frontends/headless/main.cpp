@@ -10,12 +10,14 @@
 #include "frontends/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "platform/work_folder.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: pixmonger-headless [--keys FILE] [--time HH:MM:SS] [--tail N]\n"
     "                          [--screen FILE] [--window FILE] [--text FILE] [--state FILE]\n"
+    "                          [--in DIR]\n"
     "       pixmonger-headless --help | --version\n";
 const char* const kHelp =
     "Runs Pixmonger on its emulated machine with the keys of a script, in the current\n"
@@ -27,12 +29,17 @@ const char* const kHelp =
     "  --window FILE     what the display shows, as a PPM\n"
     "  --text FILE       the shown text page as UTF-8\n"
     "  --state FILE      the editor state as JSON\n"
+    "  --in DIR          run in DIR (made when missing; a leading ~ is the home folder);\n"
+    "                    the script and dump FILEs stay relative to where it started\n"
+    "  --help, -h        this text\n"
+    "  --version         the version\n"
     "A FILE of - is standard output. The key script language is described in\n"
-    "docs/key-scripts.md.\n";
-const char* const kVersion = "pixmonger-headless 3.0\n";
+    "docs/key-scripts.md, installed as share/doc/pixmonger/key-scripts.md; the manual\n"
+    "page: man pixmonger-headless\n";
+const char* const kVersion = "pixmonger-headless " PIXMONGER_VERSION "\n";
 
 struct Options {
-    std::string keys, screen, window, text, state;
+    std::string keys, screen, window, text, state, folder;
     long long startMs = 12LL * 3600 * 1000;
     int tail = 1;
 };
@@ -91,6 +98,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         else if (name == "--window") o.window = value;
         else if (name == "--text") o.text = value;
         else if (name == "--state") o.state = value;
+        else if (name == "--in") {
+            if (value.empty()) return Usage("option --in needs a folder");
+            o.folder = value;
+        }
         else if (name == "--time") {
             o.startMs = ParseTime(value);
             if (o.startMs < 0) return Usage("bad time " + value + " (HH:MM:SS)");
@@ -134,6 +145,22 @@ int WriteDumps(const Options& o) {
     return ok ? 0 : 2;
 }
 
+// A dump's name as seen from the folder the driver started in, for a run in another.
+void KeepFromHere(std::string& path, const std::string& here) {
+    if (!path.empty() && path != "-" && path[0] != '/') path = here + "/" + path;
+}
+
+// Into the folder of --in, the dumps still named from where the driver started; 0, or 2.
+int EnterFolder(Options& o) {
+    if (o.folder.empty()) return 0;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return Usage("can not tell the current directory");
+    for (std::string* path : {&o.screen, &o.window, &o.text, &o.state}) KeepFromHere(*path, here);
+    std::string error;
+    if (!EnterWorkFolder(ExpandHome(o.folder), error)) return Usage(error);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +168,7 @@ int main(int argc, char** argv) {
     KeyScript script;
     if (int status = ParseOptions(argc, argv, o)) return status;
     if (int status = LoadScript(o.keys, script)) return status;
+    if (int status = EnterFolder(o)) return status;
     SetDataDirectory(DataDirectoryBesideProgram());
     StartHeadlessHost(script, o.tail, o.startMs);
     Randomize(double(o.startMs) / 1000.0);

@@ -1,5 +1,6 @@
-// pixmonger: the editor in an SDL window. Takes --help and --version and nothing else,
-// finds its data files beside the binary and runs the editor.
+// pixmonger: the editor in an SDL window. Takes --help, --version and --in DIR (the
+// folder to work in, made when missing; the desktop entry gives ~/Pixmonger), finds
+// its data files from where the binary lies and runs the editor.
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -10,16 +11,41 @@
 #include "platform/host.h"
 #include "platform/services.h"
 #include "platform/textscreen.h"
+#include "platform/work_folder.h"
 
 namespace {
 
-const char* const kUsage = "usage: pixmonger [--help | --version]\n";
+const char* const kUsage = "usage: pixmonger [--in DIR | --help | --version]\n";
 const char* const kHelp =
-    "usage: pixmonger [--help | --version]\n"
+    "usage: pixmonger [--in DIR | --help | --version]\n"
     "Pixmonger, a keyboard-driven pixel-art editor for a 16-colour EGA page.\n"
-    "It works in the current directory; press H or ? in the editor for its help.\n"
-    "Alt+Enter switches between the window and full screen.\n";
-const char* const kVersion = "pixmonger 3.0\n";
+    "It works in the current directory: PXM3.CFG, pictures and ANSI files are read\n"
+    "and written there. Press H or ? in the editor for its help.\n"
+    "Alt+Enter switches between the window and full screen.\n"
+    "  --in DIR    work in DIR instead, made when missing; a leading ~ is the home\n"
+    "              folder (the desktop menu starts it with --in ~/Pixmonger)\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "The manual page: man pixmonger\n";
+const char* const kVersion = "pixmonger " PIXMONGER_VERSION "\n";
+
+// Reads --in DIR (or --in=DIR) into folder, "" without it; 0, or the exit status of a
+// usage error, told on standard error.
+int ParseOptions(int argc, char** argv, std::string& folder) {
+    int next = 1;
+    std::string a = argc > 1 ? argv[1] : "";
+    if (a == "--in" && argc > 2) folder = argv[2], next = 3;
+    else if (a.rfind("--in=", 0) == 0) folder = a.substr(5), next = 2;
+    if ((a == "--in" || next > 1) && folder.empty()) {
+        std::fprintf(stderr, "pixmonger: --in needs a folder\n%s", kUsage);
+        return 2;
+    }
+    if (next < argc) {
+        std::fprintf(stderr, "pixmonger: unknown option %s\n%s", argv[next], kUsage);
+        return 2;
+    }
+    return 0;
+}
 
 // The EGA message on standard output, in its colours only on a terminal, and on
 // standard error what was missing.
@@ -52,15 +78,18 @@ int main(int argc, char** argv) {
         std::fputs(kVersion, stdout);
         return 0;
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "pixmonger: unknown option %s\n%s", argv[1], kUsage);
-        return 2;
-    }
+    std::string folder;
+    if (int status = ParseOptions(argc, argv, folder)) return status;
     SetDataDirectory(DataDirectoryBesideProgram());
     // Without a window there is no screen for the start-up question either, so the
     // missing display is told before the editor starts instead of after it.
     if (!HostHasDisplay()) {
         TellNoDisplay();
+        return 1;
+    }
+    std::string error;
+    if (!folder.empty() && !EnterWorkFolder(ExpandHome(folder), error)) {
+        std::fprintf(stderr, "pixmonger: %s\n", error.c_str());
         return 1;
     }
     return RunPixmonger();
