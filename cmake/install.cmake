@@ -71,3 +71,6 @@ endforeach()
 target_compile_definitions(pixmonger_tests PRIVATE
   CMAKE_BIN="${CMAKE_COMMAND}" BUILD_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(pixmonger_tests icons)
+if(PIXMONGER_INSTALL_LICENSE)
+  target_compile_definitions(pixmonger_tests PRIVATE LICENSE_INSTALLED)
+endif()

@@ -140,7 +140,10 @@ TEST_F(Installed, TheTreeHasEveryFileAndRunsWhereverItIsMoved) {
     const char* const files[] = {
         "bin/pixmonger", "bin/pixmonger-headless", "bin/pixmonger-convert",
         "share/pixmonger/PXM3.PIC", "share/pixmonger/RUV.PIC", "share/pixmonger/PXM3.DOC",
-        "share/doc/pixmonger/key-scripts.md", "share/doc/pixmonger/LICENSE",
+        "share/doc/pixmonger/key-scripts.md",
+#ifdef LICENSE_INSTALLED
+        "share/doc/pixmonger/LICENSE",
+#endif
         "share/man/man1/pixmonger.1", "share/man/man1/pixmonger-headless.1",
         "share/man/man1/pixmonger-convert.1", "share/applications/pixmonger.desktop",
         "share/metainfo/invalid.pixmonger.pixmonger.metainfo.xml",
