@@ -109,6 +109,25 @@ TEST(Version, TheDebianPackageHasTheProjectsVersion) {
     EXPECT_EQ(version.substr(0, dash), PIXMONGER_VERSION) << first;
 }
 
+// The desktop entry and the AppStream metadata as the build makes them, through the
+// validators the desktop's tools use (skipped where a validator is not installed).
+TEST(DesktopFiles, PassTheirValidators) {
+    struct Case { const char* tool; std::string command; } cases[] = {
+        {"desktop-file-validate",
+         "desktop-file-validate '" SOURCE_DIR "/assets/desktop/pixmonger.desktop'"},
+        {"appstreamcli", "appstreamcli validate --no-net --no-color '" BUILD_DIR
+                         "/invalid.pixmonger.pixmonger.metainfo.xml'"},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        if (Shell(std::string("command -v ") + c.tool + " >/dev/null").status != 0) continue;
+        ran++;
+        Output r = Shell(c.command + " 2>&1");
+        EXPECT_EQ(r.status, 0) << c.tool << ":\n" << r.out;
+    }
+    if (ran == 0) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
+}
+
 class Installed : public ::testing::Test {
 protected:
     void SetUp() override {
