@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int w, h;
         std::vector<uint8_t> rgb;
         if (!DecodePng(bytes, w, h, rgb, error)) return 0;
-        MapToEga(w, h, rgb, data[0] & 8, picture);
+        MapToEga(w, h, rgb, Dither(data[0] / 8 % 3), picture);
         Check(picture.pixels.size() == size_t(w) * h);
         return 0;
     }

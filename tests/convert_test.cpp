@@ -1,6 +1,7 @@
 // The converter's parts called directly: PNG in and out, the EGA colour mapping and its
 // dithering, the SAUCE record, the cell mapping of a picture and the iCE colours.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include "ansi/ansi_writer.h"
@@ -36,7 +37,7 @@ TEST(ConvertPng, APictureComesBackFromItsPngExactly) {
     std::vector<uint8_t> rgb;
     ASSERT_TRUE(DecodePng(png, w, h, rgb, error)) << error;
     Picture back;
-    EXPECT_EQ(MapToEga(w, h, rgb, false, back), 0);
+    EXPECT_EQ(MapToEga(w, h, rgb, kDitherNone, back), 0);
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 11);
     EXPECT_EQ(back.pixels, p.pixels);
@@ -77,27 +78,29 @@ TEST(ConvertColours, EachPixelTakesTheNearestEgaColour) {
     long inexact = 0;
     for (const Case& c : cases) rgb.insert(rgb.end(), {c.r, c.g, c.b}), inexact += !c.exact;
     Picture out;
-    EXPECT_EQ(MapToEga(int(std::size(cases)), 1, rgb, false, out), inexact);
+    EXPECT_EQ(MapToEga(int(std::size(cases)), 1, rgb, kDitherNone, out), inexact);
     for (size_t i = 0; i < std::size(cases); i++)
         EXPECT_EQ(out.pixels[i], cases[i].colour) << i;
 }
 
 TEST(ConvertColours, DitheringKeepsTheAverageAndLeavesEgaPicturesAlone) {
-    // A field of grey halfway between black and dark grey: plain mapping gives one
-    // colour, dithering a mix of both with the same mean.
+    // A field of grey between dark and light grey: plain mapping gives one colour,
+    // dithering a mix of both with the same mean light (the mix is made in linear light).
     const int w = 64, h = 64;
-    std::vector<uint8_t> grey(w * h * 3, 0x2A);
+    std::vector<uint8_t> grey(w * h * 3, 0x80);
     Picture plain, dithered;
-    EXPECT_EQ(MapToEga(w, h, grey, false, plain), w * h);
-    EXPECT_EQ(MapToEga(w, h, grey, true, dithered), w * h);
-    int plainDark = 0, dark = 0, black = 0;
+    EXPECT_EQ(MapToEga(w, h, grey, kDitherNone, plain), w * h);
+    EXPECT_EQ(MapToEga(w, h, grey, kDitherDiffusion, dithered), w * h);
+    int plainDark = 0, dark = 0, light = 0;
     for (uint8_t c : plain.pixels) plainDark += c == 8;
-    for (uint8_t c : dithered.pixels) dark += c == 8, black += c == 0;
+    for (uint8_t c : dithered.pixels) dark += c == 8, light += c == 7;
     EXPECT_TRUE(plainDark == 0 || plainDark == w * h) << "one colour without dithering";
-    EXPECT_EQ(dark + black, w * h);
-    EXPECT_NEAR(double(dark) / (w * h), 0.5, 0.05);
+    EXPECT_EQ(dark + light, w * h);
+    auto linear = [](double v) { return std::pow((v / 255 + 0.055) / 1.055, 2.4); };
+    EXPECT_NEAR(double(light) / (w * h),
+                (linear(0x80) - linear(0x55)) / (linear(0xAA) - linear(0x55)), 0.02);
     Picture ega = Noise(30, 30, 9), back;
-    EXPECT_EQ(MapToEga(30, 30, RgbOf(ega), true, back), 0);
+    EXPECT_EQ(MapToEga(30, 30, RgbOf(ega), kDitherDiffusion, back), 0);
     EXPECT_EQ(back.pixels, ega.pixels) << "exact colours carry no error to spread";
 }
 

@@ -1,5 +1,6 @@
 // pixmonger-convert: PNG, Bitmap and Bitplane picture files and ANSI art converted into
-// each other through the editor's own converters and picture files.
+// each other through the editor's own converters and picture files; photos and
+// drawings (JPEG, GIF, WebP, BMP, TIFF, PNG) read, resized and mapped to EGA colours.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,17 +13,31 @@ struct Picture {
     int At(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
-enum FileKind { kKindUnknown, kKindPng, kKindAnsi, kKindBitmap, kKindBitplane };
+// kKindImage: JPEG, GIF, WebP, BMP or TIFF, read only.
+enum FileKind { kKindUnknown, kKindPng, kKindAnsi, kKindBitmap, kKindBitplane, kKindImage };
+
+enum Dither { kDitherNone, kDitherOrdered, kDitherDiffusion };
 
 struct ConvertOptions {
     bool bitplane = false;   // .pic names a Bitplane file too
     bool small = false;      // the small converter's escapes
     bool tag = false;        // the signature line, as the editor adds it
     bool ice = false;        // bright backgrounds through blink, iCE flag in SAUCE
-    bool dither = false;     // Floyd-Steinberg for colours that are not EGA colours
+    Dither dither = kDitherNone;   // for colours that are not EGA colours, when asked
+    bool ditherAsked = false;
     bool crop = false;       // a picture too large keeps its top left
     bool sauce = false;      // a SAUCE record follows the ANSI text
     std::string title, author, group;   // its text fields
+    // The size asked for (0: not asked): --width, --height, or --fit's box, in the
+    // output's units (cells and lines for ANSI, pixels else).
+    int width = 0, height = 0, fitWidth = 0, fitHeight = 0;
+    int background = 0;      // the EGA colour behind transparent pixels
+    bool Resized() const { return width || height || fitWidth; }
+    // Unless asked: diffusion for an image resized (a photo or drawing), none for one
+    // converted pixel for pixel (pixel art, where a stray colour stays a single pixel).
+    Dither DitherUsed() const {
+        return ditherAsked ? dither : Resized() ? kDitherDiffusion : kDitherNone;
+    }
 };
 
 // The kind a file name stands for: .png, .ans, .pic (Bitmap, or Bitplane with
@@ -36,14 +51,21 @@ std::string ExtensionOf(FileKind kind);
 // Decodes a PNG held in memory to RGB; false with the reason in error.
 bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<uint8_t>& rgb,
                std::string& error);
+// For a paletted PNG: false with the reason when a pixel's index lies beyond the
+// palette (decoders show such a pixel black without a word).
+bool PngIndicesInPalette(const std::string& bytes, std::string& error);
 // An 8-bit paletted PNG of the 16 EGA colours.
 bool EncodePng(const Picture& picture, std::string& bytes, std::string& error);
 
 // ---- colours ----
-// EGA colours for RGB pixels: exact where a pixel is one, else the nearest (with error
-// diffusion when dither is set). Returns how many pixels were not EGA colours.
-long MapToEga(int width, int height, const std::vector<uint8_t>& rgb, bool dither,
+// EGA colours for RGB pixels, each pixel on its own: exact where a pixel is one, else
+// the nearest in OKLab, dithered as asked. Returns how many pixels were not EGA colours.
+long MapToEga(int width, int height, const std::vector<uint8_t>& rgb, Dither dither,
               Picture& out);
+// The same for an ANSI picture: each cell of two pixels gets the pair of colours it can
+// show (without ice at most one bright colour) that looks nearest, pixels and mix.
+long MapCellsToEga(int width, int height, const std::vector<uint8_t>& rgb, Dither dither,
+                   bool ice, Picture& out);
 
 // ---- picture files, on the emulated machine ----
 // Reads a Bitmap (planes false) or Bitplane file as the editor loads it; false with
@@ -69,6 +91,9 @@ bool WriteOutput(const std::string& name, const std::string& bytes, std::string&
 // for standard error, such as the count of pixels that were not EGA colours.
 bool ConvertFile(const std::string& in, const std::string& out, const ConvertOptions& options,
                  std::string& error, std::string& note);
+
+// The largest image read, in pixels (a larger one is refused before it is decoded).
+constexpr long kMostPixels = 50'000'000;
 
 // The largest pictures: the editor's region for ANSI, the page for picture files.
 constexpr int kAnsiMaxWidth = 79, kAnsiMaxHeight = 350;

@@ -1,11 +1,13 @@
-// One conversion from a file to a file: the input read by its kind, the size checked
-// against the editor's limits (or cropped), the output made in memory and written in
-// one piece through the machine's file channel.
+// One conversion from a file to a file: the input read by its kind (an image resized
+// when asked and mapped to EGA colours), the size checked against the editor's limits
+// (or cropped), the output made in memory and written in one piece through the
+// machine's file channel.
 #include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include "frontends/convert/convert.h"
+#include "frontends/convert/convert_image.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/services.h"
@@ -27,23 +29,43 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
     return bool(in) || in.eof();
 }
 
-bool ReadInput(const std::string& name, FileKind kind, const ConvertOptions& options,
+std::string ImageNote(const RgbImage& image, long inexact, const ConvertOptions& options) {
+    std::string all = std::to_string(long(image.width) * image.height) + " pixels";
+    std::string note;
+    if (image.seeThrough > 0)
+        note = std::to_string(image.seeThrough) + " of " + all +
+               " were transparent or partly so: composed over " +
+               (options.background ? "colour " + std::to_string(options.background) : "black");
+    if (inexact > 0) {
+        static const char* const how[] = {"mapped to the nearest", "dithered (ordered)",
+                                          "dithered"};
+        note += (note.empty() ? "" : "; ") + std::to_string(inexact) + " of " + all +
+                " were not EGA colours: " + how[options.DitherUsed()];
+    }
+    return note;
+}
+
+bool ReadInput(const std::string& name, FileKind kind, FileKind to, const ConvertOptions& options,
                Picture& picture, std::string& error, std::string& note) {
-    if (kind == kKindBitmap || kind == kKindBitplane)
+    if (kind == kKindBitmap || kind == kKindBitplane) {
+        if (options.Resized()) {
+            error = "--width, --height and --fit are for images (PNG, JPEG, GIF, WebP, BMP, TIFF)";
+            return false;
+        }
         return ReadPictureFile(name, kind == kKindBitplane, picture, error);
+    }
     std::string bytes;
     if (!ReadWholeFile(name, bytes)) {
         error = "can not be read";
         return false;
     }
-    int width, height;
-    std::vector<uint8_t> rgb;
-    if (!DecodePng(bytes, width, height, rgb, error)) return false;
-    long inexact = MapToEga(width, height, rgb, options.dither, picture);
-    if (inexact > 0)
-        note = std::to_string(inexact) + " of " + std::to_string(long(width) * height) +
-               " pixels were not EGA colours: " +
-               (options.dither ? "dithered" : "mapped to the nearest");
+    RgbImage image;
+    if (!ReadImage(bytes, kind, to, options, image, error)) return false;
+    long inexact = to == kKindAnsi ? MapCellsToEga(image.width, image.height, image.rgb,
+                                                   options.DitherUsed(), options.ice, picture)
+                                   : MapToEga(image.width, image.height, image.rgb,
+                                              options.DitherUsed(), picture);
+    note = ImageNote(image, inexact, options);
     return true;
 }
 
@@ -76,6 +98,8 @@ FileKind KindOfWord(const std::string& word, bool bitplane) {
     if (w == "ans") return kKindAnsi;
     if (w == "pic") return bitplane ? kKindBitplane : kKindBitmap;
     if (w == "pib") return kKindBitplane;
+    for (const char* image : {"jpg", "jpeg", "gif", "webp", "bmp", "tif", "tiff"})
+        if (w == image) return kKindImage;
     return kKindUnknown;
 }
 
@@ -109,11 +133,13 @@ bool Convert(const std::string& in, const std::string& out, const ConvertOptions
     FileKind from = KindOfName(in, options.bitplane), to = KindOfName(out, options.bitplane);
     if (from == kKindUnknown || from == kKindAnsi) {
         error = in + (from == kKindAnsi ? ": ANSI files are not read (ansilove renders them)"
-                                        : ": unknown kind of file (.png, .pic, .pib)");
+                                        : ": unknown kind of file (.png, .jpg, .gif, .webp, "
+                                          ".bmp, .tif, .pic, .pib)");
         return false;
     }
-    if (to == kKindUnknown) {
-        error = out + ": unknown kind of file (.png, .ans, .pic, .pib)";
+    if (to == kKindUnknown || to == kKindImage) {
+        error = out + (to == kKindImage ? ": JPEG, GIF, WebP, BMP and TIFF are read, not written"
+                                        : ": unknown kind of file (.png, .ans, .pic, .pib)");
         return false;
     }
     if (to != kKindAnsi && (options.small || options.tag || options.ice || options.sauce)) {
@@ -122,7 +148,7 @@ bool Convert(const std::string& in, const std::string& out, const ConvertOptions
     }
     ResetMachine();
     Picture picture;
-    if (!ReadInput(in, from, options, picture, error, note)) return Named(in, error);
+    if (!ReadInput(in, from, to, options, picture, error, note)) return Named(in, error);
     std::string bytes;
     switch (to) {
     case kKindAnsi:

@@ -1,13 +1,15 @@
-// PNG in and out with libpng: any PNG decoded to RGB (alpha over black), pictures
-// written as 8-bit paletted images of the 16 EGA colours, built in memory.
+// PNG in and out with libpng: any PNG decoded to RGB (alpha over black), the indices of
+// a paletted PNG checked against its palette, pictures written as 8-bit paletted
+// images of the 16 EGA colours, built in memory.
 #include <png.h>
+#include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <vector>
 #include "frontends/convert/convert.h"
 #include "platform/machine.h"
 
 namespace {
-
-constexpr long kMostPixels = 1L << 24;   // larger images are refused before decoding
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::string*>(png_get_io_ptr(png));
@@ -15,6 +17,25 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void NoFlush(png_structp) {}
+
+struct Reader {
+    const std::string& bytes;
+    size_t at = 0;
+};
+
+void ReadFromString(png_structp png, png_bytep data, png_size_t length) {
+    auto* r = static_cast<Reader*>(png_get_io_ptr(png));
+    if (r->bytes.size() - r->at < length) png_error(png, "the file ends early");
+    std::memcpy(data, r->bytes.data() + r->at, length);
+    r->at += length;
+}
+
+void FailWith(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void Quiet(png_structp, png_const_charp) {}
 
 }  // namespace
 
@@ -47,6 +68,50 @@ bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<ui
         return false;
     }
     return true;
+}
+
+bool PngIndicesInPalette(const std::string& bytes, std::string& error) {
+    std::string reason;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, FailWith, Quiet);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory for the PNG";
+        return false;
+    }
+    Reader reader{bytes};
+    std::vector<png_byte> row;
+    volatile int beyond = -1, colours = 0;   // set between setjmp and a longjmp
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "damaged PNG file (" + reason + ")";
+        return false;
+    }
+    png_set_read_fn(png, &reader, ReadFromString);
+    png_set_user_limits(png, 1u << 20, 1u << 20);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp palette = nullptr;
+        int entries = 0;
+        colours = png_get_PLTE(png, info, &palette, &entries) ? entries : 0;
+        png_set_packing(png);   // one byte an index at every bit depth
+        int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        row.resize(png_get_rowbytes(png, info));
+        png_uint_32 height = png_get_image_height(png, info);
+        for (int pass = 0; pass < passes; pass++)
+            for (png_uint_32 y = 0; y < height; y++) {
+                png_read_row(png, row.data(), nullptr);
+                for (png_byte index : row)
+                    if (index > beyond) beyond = index;
+            }
+        if (beyond < colours) beyond = -1;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (beyond < 0) return true;
+    error = "damaged PNG file (a pixel's palette index " + std::to_string(beyond) +
+            " is beyond its palette of " + std::to_string(colours) + " colours)";
+    return false;
 }
 
 bool EncodePng(const Picture& picture, std::string& bytes, std::string& error) {

@@ -15,13 +15,16 @@ const char* const kUsage =
     "       pixmonger-convert --to KIND IN... [options]\n"
     "\n"
     "Converts between PNG, Pixmonger picture files and ANSI art, with the editor's own\n"
-    "converters, so an ANSI file is byte for byte what the editor's Glyphate writes.\n"
-    "The kind of a file is told by its extension, in any case:\n"
+    "converters, so an ANSI file is byte for byte what the editor's Glyphate writes;\n"
+    "reads photos and drawings too. The kind of a file is told by its extension, in\n"
+    "any case:\n"
     "  .png   PNG (written as 8-bit paletted, the 16 EGA colours)\n"
+    "  .jpg .jpeg .gif .webp .bmp .tif .tiff   images, read only (a GIF's first frame)\n"
     "  .ans   ANSI art, CP437 half blocks (output only; ansilove renders it)\n"
     "  .pic   Bitmap picture file (Selector item 1), or Bitplane with --bitplane\n"
     "  .pib   Bitplane picture file (Selector item 2)\n"
     "A picture W pixels wide and H tall gives W columns and H/2 lines (rounded up).\n"
+    "Images of more than 50,000,000 pixels are refused.\n"
     "\n"
     "Options:\n"
     "  --to KIND       convert every IN to KIND (png, ans, pic, pib) beside it\n"
@@ -30,8 +33,20 @@ const char* const kUsage =
     "  --tag           the signature line under pictures wider than 40, as the editor\n"
     "  --ice           cells of two bright colours exactly: bright background by blink\n"
     "  --sauce \"TITLE|AUTHOR|GROUP\"   a SAUCE record after the ANSI text\n"
-    "  --dither        Floyd-Steinberg for PNG colours that are not EGA colours\n"
-    "                  (default: each takes the nearest EGA colour)\n"
+    "  --width N       the image resized to N columns (ANSI) or N pixels wide\n"
+    "  --height N      the image resized to N lines (ANSI) or N pixels tall\n"
+    "  --fit WxH       the largest size inside W x H (columns x lines for ANSI)\n"
+    "                  The aspect is kept: a pixel is square for ANSI (half a cell)\n"
+    "                  and PNG; for .pic and .pib it has the page's shape (320 x 350\n"
+    "                  shown at 4:3). Resampled in linear light (Lanczos 3). Without\n"
+    "                  a size an image converts pixel for pixel.\n"
+    "  --dither MODE   for colours that are not EGA colours: none (each takes the\n"
+    "                  nearest), ordered (8 x 8 Bayer: calm, small files) or\n"
+    "                  diffusion (Floyd-Steinberg, for photos); --dither alone is\n"
+    "                  diffusion. Default: diffusion when the image is resized (a\n"
+    "                  photo), none when it converts pixel for pixel. EGA colours\n"
+    "                  always stay exact.\n"
+    "  --background N  the EGA colour (0-15) behind transparent pixels (default 0)\n"
     "  --crop          a picture too large keeps its top left (ANSI: 79 x 350,\n"
     "                  picture files: 320 x 350) instead of being refused\n"
     "  --help          this text\n"
@@ -61,6 +76,65 @@ bool ParseSauce(const std::string& text, ConvertOptions& o) {
     o.sauce = true;
     o.title = parts[0], o.author = parts[1], o.group = parts[2];
     return true;
+}
+
+// A whole number from min to max, all of the text.
+bool ParseNumber(const std::string& text, int min, int max, int& value) {
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stoi(text);
+    return value >= min && value <= max;
+}
+
+bool ParseBox(const std::string& text, ConvertOptions& o) {
+    size_t x = text.find_first_of("xX");
+    return x != std::string::npos && ParseNumber(text.substr(0, x), 1, 99999, o.fitWidth) &&
+           ParseNumber(text.substr(x + 1), 1, 99999, o.fitHeight);
+}
+
+bool ParseDither(const std::string& word, Dither& dither) {
+    static const char* const names[] = {"none", "ordered", "diffusion"};
+    for (int d = 0; d < 3; d++)
+        if (word == names[d]) return dither = Dither(d), true;
+    return false;
+}
+
+// The options of resizing, dithering and the background; 0 when a is none of them, 1
+// when taken, -1 after a usage message.
+int ParseImageOption(int argc, char** argv, int& i, ConvertOptions& o, int& status) {
+    std::string a = argv[i];
+    if (a == "--dither" || a.rfind("--dither=", 0) == 0) o.ditherAsked = true;
+    if (a == "--dither") {
+        o.dither = kDitherDiffusion;
+        if (i + 1 < argc && ParseDither(argv[i + 1], o.dither)) i++;
+        return 1;
+    }
+    if (a.rfind("--dither=", 0) == 0) {
+        if (ParseDither(a.substr(9), o.dither)) return 1;
+        status = Usage("--dither takes none, ordered or diffusion");
+        return -1;
+    }
+    if (a != "--width" && a != "--height" && a != "--fit" && a != "--background") return 0;
+    if (i + 1 >= argc) {
+        status = Usage(a + " needs a value");
+        return -1;
+    }
+    std::string v = argv[++i];
+    bool ok = a == "--width"    ? ParseNumber(v, 1, 99999, o.width)
+              : a == "--height" ? ParseNumber(v, 1, 99999, o.height)
+              : a == "--fit"    ? ParseBox(v, o)
+                                : ParseNumber(v, 0, 15, o.background);
+    if (!ok) {
+        status = Usage(a == "--fit" ? "--fit takes WxH, such as 79x40"
+                       : a == "--background" ? "--background takes an EGA colour, 0 to 15"
+                                             : a + " takes a number of 1 or more");
+        return -1;
+    }
+    if ((o.width > 0) + (o.height > 0) + (o.fitWidth > 0) > 1) {
+        status = Usage("give one of --width, --height and --fit");
+        return -1;
+    }
+    return 1;
 }
 
 // The output beside an input: its extension replaced (or added).
@@ -93,15 +167,18 @@ int main(int argc, char** argv) {
         else if (a == "--small") options.small = true;
         else if (a == "--tag") options.tag = true;
         else if (a == "--ice") options.ice = true;
-        else if (a == "--dither") options.dither = true;
         else if (a == "--crop") options.crop = true;
+        else if (int status = 0; int taken = ParseImageOption(argc, argv, i, options, status)) {
+            if (taken < 0) return status;
+        }
         else if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a);
         else names.push_back(a);
     }
     std::vector<Job> jobs;
     if (!to.empty()) {
         FileKind kind = KindOfWord(to, options.bitplane);
-        if (kind == kKindUnknown) return Usage("--to takes png, ans, pic or pib");
+        if (kind == kKindUnknown || kind == kKindImage)
+            return Usage("--to takes png, ans, pic or pib");
         if (names.empty()) return Usage("no input files");
         for (const std::string& in : names) jobs.push_back({in, Beside(in, kind)});
     } else {
