@@ -29,7 +29,7 @@ static const char* const kHeaderLines[7] = {
 };
 
 bool WriteConfigFile(const int values[9]) {
-    if (!OpenFile(1, "pxm3.cfg", kOutput)) return false;
+    if (!OpenFile(1, kConfigFileName, kOutput)) return false;
     bool ok = true;
     for (const char* line : kHeaderLines) ok = WriteLine(1, line) && ok;
     for (int i = 0; i < 9; i++) {

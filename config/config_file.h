@@ -10,6 +10,9 @@ struct ConfigKey {
 };
 extern const ConfigKey kConfigKeys[9];
 
+// The file's name as the documents give it; an existing file is found in any case.
+constexpr const char* kConfigFileName = "PXM3.CFG";
+
 // Writes the configuration file with the given nine values on channel 1.
 bool WriteConfigFile(const int values[9]);
 // The number that QB-style VAL reads from the text after the first "=" (0 if none).

@@ -74,14 +74,13 @@ std::string AskToMakeFile(bool onGraphicsPage) {
 
 void ReadConfig(bool onGraphicsPage) {
     // Only read here: a write-protected file is read like any other.
-    bool opened = OpenFile(1, "pxm3.cfg", kInput);
+    bool opened = OpenFile(1, kConfigFileName, kInput);
     long length = opened ? FileLength(1) : 0;
     if (length > 0) {
         std::string line;
         while (ReadLine(1, line)) ReadSettingLine(line);
     } else {
-        CloseFile(1);
-        if (opened) KillFile("pxm3.cfg");   // it truly holds no byte
+        CloseFile(1);   // an empty file stays: the program did not make it
         std::string key = AskToMakeFile(onGraphicsPage);
         if (key == "y" || key == "Y") {
             int factory[9];

@@ -36,10 +36,7 @@ static int ErrorLines(int code, const std::string& name) {
 void ShowError(int code, const std::string& name) {
     int n = ErrorLines(code, name);
     if (n == 0) return;
-    if (code == 6) {
-        CloseFile(1);
-        KillFile(name);
-    }
+    if (code == 6) AbandonFile(1);   // a file the load's opening made goes again
     MenuBox(n, 20, 20);
     WaitForKey();
     FlushKeyboard();

@@ -95,7 +95,8 @@ void LoadPicture() {
         TrimRight(TextPrompt(24, "FileName: ", 10, 60, ed.menuTextColor, ed.menuBackColor));
     ArmTrap(1);
     // An existing file is only read, so a write-protected one loads too; a missing one
-    // is made empty, which the length test below reports as not found (and deletes).
+    // is made empty, which the length test below reports as not found (and removes
+    // again). An empty file that was there before stays; a FIFO or a device is refused.
     bool ok = Trapped(OpenFile(1, name, FileExists(name) ? kInput : kBinary));
     DisarmTrap();
     if (!ok) {
@@ -104,7 +105,7 @@ void LoadPicture() {
     }
     long length = FileLength(1);
     if (length == 0) {
-        ShowError(6, name);   // closes the channel and deletes the file the open made
+        ShowError(6, name);   // closes the channel, removing the file the open made
         return;
     }
     RestorePage();

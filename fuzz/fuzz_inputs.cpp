@@ -98,7 +98,7 @@ void FuzzLoadPicture(const uint8_t* data, size_t size) {
     }
     CloseAllFiles();
     Check(InColours(ed.drawColor));
-    Check(FileExists("load.pic") == (size > 3));   // only an empty file is deleted
+    Check(FileExists("load.pic"));   // a file the load did not make is never deleted
 }
 
 // The system-picture reader into a buffer whose size the first byte picks; what it

@@ -1,8 +1,11 @@
 // Files of the emulated machine: numbered channels as DOS has them, names matched
 // without regard to case when the file exists, files written whole through a
-// temporary beside them, and the lookup of the program's data files.
+// temporary beside them, and the lookup of the program's data files. Only plain files
+// are opened; a file is removed only when it is plain, and the file a failed load
+// opened is removed only when that very opening made it.
 #include <sys/stat.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
@@ -23,6 +26,7 @@ struct Channel {
     FileMode mode = kInput;
     bool replacing = false;   // output through a temporary file: out holds it
     ReplacingFile out;
+    std::string made;         // the path, when opening this channel created the file
 };
 
 // Open channels by number. Temporaries of channels still open when the program ends
@@ -46,6 +50,12 @@ bool IsDirectory(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+// A folder entry of that name, be it a link that leads nowhere.
+bool HasEntry(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool SameNoCase(const std::string& a, const std::string& b) {
@@ -83,12 +93,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t CurrentUmask() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 bool CloseChannel(Channel& c) {
     if (c.replacing) return FinishReplacing(c.out);
     // What stdio still holds reaches the disk only here: a full disk shows now.
@@ -115,72 +119,8 @@ size_t DiskWrite(std::FILE* file, const void* data, size_t n) {
 
 void SetDiskSpaceLeft(long bytes) { diskSpaceLeft = bytes < 0 ? -1 : bytes; }
 
-bool BeginReplacing(const std::string& path, ReplacingFile& f) {
-    f = ReplacingFile{};
-    struct stat st;
-    bool exists = stat(path.c_str(), &st) == 0;
-    std::string target = path;
-    if (exists) {
-        if (!S_ISREG(st.st_mode) || !MayWrite(path)) return false;
-        // A link is followed: the file it names is replaced, the link stays.
-        char real[PATH_MAX];
-        if (!realpath(path.c_str(), real)) return false;
-        target = real;
-    }
-    std::string folder = FolderOf(target);
-    if (!MayWrite(folder)) return false;
-    size_t slash = target.rfind('/');
-    std::string temp = folder + "/." +
-                       (slash == std::string::npos ? target : target.substr(slash + 1)) +
-                       ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // The new file keeps the old one's permissions and owner; a new one gets the usual.
-    fchmod(fd, exists ? st.st_mode & 07777 : 0666 & ~CurrentUmask());
-    if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // only root may give a file away; the writer's own file is fine
-    }
-    f.file = fdopen(fd, "wb");
-    if (!f.file) {
-        close(fd);
-        std::remove(temp.c_str());
-        return false;
-    }
-    f.temp = temp;
-    f.target = target;
-    f.replacesFile = exists;
-    return true;
-}
-
-bool WriteReplacing(ReplacingFile& f, const void* data, size_t n) {
-    if (!f.file) return false;
-    if (DiskWrite(f.file, data, n) != n) f.failed = true;
-    return !f.failed;
-}
-
-bool FinishReplacing(ReplacingFile& f) {
-    if (!f.file) return false;
-    // Over an old file the bytes are made durable before the rename, so that a crash
-    // leaves the old file or the new one; a new name has nothing to lose, and its sync
-    // (most of a save's cost on a virtual disk) is left to the system.
-    bool ok = !f.failed && std::fflush(f.file) == 0 && std::ferror(f.file) == 0 &&
-              (!f.replacesFile || fsync(fileno(f.file)) == 0);
-    ok = std::fclose(f.file) == 0 && ok;
-    f.file = nullptr;
-    ok = ok && std::rename(f.temp.c_str(), f.target.c_str()) == 0;
-    if (!ok) std::remove(f.temp.c_str());
-    return ok;
-}
-
-void AbandonReplacing(ReplacingFile& f) {
-    if (!f.file) return;
-    std::fclose(f.file);
-    f.file = nullptr;
-    std::remove(f.temp.c_str());
-}
-
 std::string ResolveName(const std::string& name) {
-    if (name.empty() || Exists(name)) return name;
+    if (name.empty() || HasEntry(name)) return name;
     // Walk the path a part at a time; the first part that matches nothing ends the walk
     // and the rest is kept as given.
     std::string path = name[0] == '/' ? "/" : "";
@@ -190,7 +130,7 @@ std::string ResolveName(const std::string& name) {
         if (slash == std::string::npos) slash = name.size();
         std::string part = name.substr(at, slash - at);
         std::string candidate = path + part;
-        if (!part.empty() && !Exists(candidate)) {
+        if (!part.empty() && !HasEntry(candidate)) {
             std::string match = part == "." || part == ".." ? "" : MatchInFolder(path, part);
             if (match.empty()) return path + name.substr(at);
             candidate = path + match;
@@ -217,20 +157,26 @@ bool OpenFile(int channel, const std::string& name, FileMode mode) {
     Channel c;
     c.mode = mode;
     switch (mode) {
-    case kOutput:
-        if (exists && !S_ISREG(st.st_mode)) {   // a device: nothing to replace
-            if (MayWrite(path)) c.file = std::fopen(path.c_str(), "wb");
-        } else if (BeginReplacing(path, c.out)) {
+    case kOutput:   // a FIFO or a device is refused: nothing to replace, nothing to wait for
+        if (BeginReplacing(path, c.out)) {
             c.file = c.out.file;
             c.replacing = true;
         }
         break;
-    case kInput: c.file = std::fopen(path.c_str(), "rb"); break;
+    case kInput: c.file = OpenPlainFile(path, false); break;
     case kBinary:
         if (exists) {
-            if (MayWrite(path)) c.file = std::fopen(path.c_str(), "r+b");
+            if (MayWrite(path)) c.file = OpenPlainFile(path, true);
         } else if (MayWrite(FolderOf(path))) {
-            c.file = std::fopen(path.c_str(), "w+b");
+            // Made here and only here, so that what this channel made is known.
+            int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            c.file = fd < 0 ? nullptr : fdopen(fd, "w+b");
+            if (c.file) {
+                c.made = path;
+            } else if (fd >= 0) {
+                close(fd);
+                unlink(path.c_str());
+            }
         }
         break;
     }
@@ -300,10 +246,26 @@ bool ReadLine(int channel, std::string& line) {
     return true;
 }
 
+bool AbandonFile(int channel) {
+    Channel* c = OpenChannel(channel);
+    if (!c) return true;
+    std::string made = c->made;
+    struct stat open, named;
+    bool same = !made.empty() && fstat(fileno(c->file), &open) == 0 &&
+                lstat(made.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+                open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    bool ok = CloseFile(channel);
+    if (same) unlink(made.c_str());
+    return ok;
+}
+
 bool KillFile(const std::string& name) {
     if (!FileExists(name)) return false;
     std::string path = ResolveName(name);
-    // A read-only file, or one in a read-only folder, stays, as on DOS.
+    // A read-only file, or one in a read-only folder, stays, as on DOS; a FIFO or a
+    // device is no file of the user's to delete.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!MayWrite(path) || !MayWrite(FolderOf(path))) return false;
     return std::remove(path.c_str()) == 0;
 }

@@ -46,17 +46,14 @@ bool SaveMemoryBlock(const std::string& name, const ImageBuffer& buf, int elemen
     if (name.empty() || !MemoryBlockBytes(buf, element, length, bytes)) return false;
     std::string path = ResolveName(name);
     if (IsFolder(path)) return false;
-    ReplacingFile f;
-    if (!BeginReplacing(path, f)) return false;
-    WriteReplacing(f, bytes.data(), bytes.size());
-    return FinishReplacing(f);
+    return ReplaceFileWith(path, bytes);
 }
 
 bool LoadMemoryBlock(const std::string& name, ImageBuffer& buf, int element) {
     if (name.empty()) return false;
     std::string path = ResolveName(name);
     if (IsFolder(path)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenPlainFile(path, false);
     if (!f) return false;
     uint8_t header[kHeaderBytes];
     bool ok = std::fread(header, 1, kHeaderBytes, f) == size_t(kHeaderBytes);

@@ -25,10 +25,14 @@ float Rnd();                                      // [0, 1)
 // output (and a memory block saved) is written whole or not at all: the old file
 // stands until CloseFile finds every byte written, and a failed write leaves no new
 // file behind. A file or folder without any write permission bit is read-only, as the
-// DOS attribute is, for every user.
+// DOS attribute is, for every user. Only plain files are opened: a FIFO, a device or a
+// folder fails at once.
 enum FileMode { kOutput, kInput, kBinary };       // kBinary creates a missing file
 bool OpenFile(int channel, const std::string& name, FileMode mode);
 bool CloseFile(int channel);                      // false when written bytes were lost
+// CloseFile, and the file removed again when this channel's opening created it (kBinary
+// of a missing name) and it is still that file; any other file stays.
+bool AbandonFile(int channel);
 void CloseAllFiles();                             // CloseFile on every open channel
 bool IsOpen(int channel);
 long FileLength(int channel);
@@ -36,7 +40,7 @@ bool AtEndOfFile(int channel);
 bool WriteText(int channel, const std::string& text);      // bytes as they stand
 bool WriteLine(int channel, const std::string& text);      // text + CR LF
 bool ReadLine(int channel, std::string& line);             // false at end of file
-bool KillFile(const std::string& name);
+bool KillFile(const std::string& name);           // plain files only
 bool FileExists(const std::string& name);
 // The name of the existing file that a DOS-style name stands for, or the name itself.
 std::string ResolveName(const std::string& name);

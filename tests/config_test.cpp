@@ -71,7 +71,7 @@ TEST_F(ConfigTest, DefaultFileGivesTheFactorySettings) {
 
 TEST_F(ConfigTest, MissingFileAnsweredNoRunsOnTheInitialValues) {
     Run("n<Esc>");
-    EXPECT_FALSE(HasFile("pxm3.cfg"));
+    EXPECT_FALSE(HasFile("PXM3.CFG"));
     EXPECT_EQ(ed.tagOn, 0);
     EXPECT_EQ(ed.cursorX, 159);
     EXPECT_EQ(ed.cursorY, 100);
@@ -88,16 +88,25 @@ TEST_F(ConfigTest, MissingFileQuestionStandsOnTheTextScreen) {
 
 TEST_F(ConfigTest, MissingFileAnsweredYesWritesTheFactoryFile) {
     Run("Y");
-    ASSERT_TRUE(HasFile("pxm3.cfg"));
-    EXPECT_EQ(ReadFile("pxm3.cfg"), DefaultConfigText());
+    ASSERT_TRUE(HasFile("PXM3.CFG")) << "named as the question names it";
+    EXPECT_FALSE(HasFile("pxm3.cfg"));
+    EXPECT_EQ(ReadFile("PXM3.CFG"), DefaultConfigText());
     EXPECT_EQ(ed.tagOn, 0);   // the run itself goes on with the initial values
 }
 
-TEST_F(ConfigTest, EmptyFileIsDeletedAndTheQuestionAsked) {
-    WriteFile("Pxm3.Cfg", "");
-    Run("n");
-    EXPECT_FALSE(HasFile("Pxm3.Cfg"));
-    EXPECT_FALSE(HasFile("pxm3.cfg"));
+// The program did not make the empty file, so it stays; Y replaces it under its name.
+TEST_F(ConfigTest, EmptyFileIsKeptAndTheQuestionAsked) {
+    for (const char* key : {"", "n", "y"}) {
+        WriteFile("Pxm3.Cfg", "");
+        Run(key);
+        if (*key == 0) {   // the run ends at the question
+            EXPECT_EQ(TextPageAsUtf8(TheMachine().shownPage).substr(11 * 81 + 4, 40),
+                      "Your Config File PXM3.CFG was not found.");
+        }
+        ASSERT_TRUE(HasFile("Pxm3.Cfg")) << key;
+        EXPECT_EQ(ReadFile("Pxm3.Cfg"), *key == 'y' ? DefaultConfigText() : "") << key;
+        EXPECT_FALSE(HasFile("PXM3.CFG")) << key;
+    }
 }
 
 TEST_F(ConfigTest, FileNameIsFoundWithoutRegardToCase) {
@@ -160,7 +169,7 @@ TEST_F(ConfigTest, KillWithTheFileGoneAsksOnTheGraphicsPage) {
     EXPECT_EQ(Count(0, 0, 319, 150, 0), 320 * 151);
     StartTestMachine("yY", 0);
     KillPicture();
-    EXPECT_EQ(ReadFile("pxm3.cfg"), DefaultConfigText());
+    EXPECT_EQ(ReadFile("PXM3.CFG"), DefaultConfigText());
     EXPECT_EQ(ed.drawColor, 0);
     EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350);
 }

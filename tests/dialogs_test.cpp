@@ -1,10 +1,12 @@
 // The dialog widgets, driven directly: prompts, the chooser, menu boxes, the colour
 // picker and the error box.
+#include <cstdio>
 #include <string>
 #include "core/editor_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/services.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/support/test_host.h"
 
@@ -106,10 +108,31 @@ TEST_F(DialogTest, ErrorBoxRestoresThePageAndClearsTheCode) {
     EXPECT_EQ(Count(0, 0, 319, 349, 15), 320 * 350);
 }
 
-TEST_F(DialogTest, NotFoundBoxDeletesTheFileItsOpeningMade) {
-    WriteFile("GHOST.PIC", "");
+// The box closes channel 1 and removes its file only when opening the channel made it.
+TEST_F(DialogTest, NotFoundBoxDeletesOnlyTheFileItsOpeningMade) {
+    struct Case { const char* what; bool existed; FileMode mode; bool stays; };
+    const Case cases[] = {
+        {"made by the opening", false, kBinary, false},
+        {"an empty file opened for bytes", true, kBinary, true},
+        {"an empty file opened for reading", true, kInput, true},
+    };
+    for (const Case& c : cases) {
+        if (c.existed) WriteFile("GHOST.PIC", "");
+        ASSERT_TRUE(OpenFile(1, "GHOST.PIC", c.mode)) << c.what;
+        With("x", [] { ShowError(6, "GHOST.PIC"); return 0; });
+        EXPECT_FALSE(IsOpen(1)) << c.what;
+        EXPECT_EQ(HasFile("GHOST.PIC"), c.stays) << c.what;
+        std::remove((dir + "/GHOST.PIC").c_str());
+    }
+}
+
+// A file that took the made file's place before the box came is not the one made.
+TEST_F(DialogTest, NotFoundBoxKeepsAFileThatReplacedTheOneMade) {
+    ASSERT_TRUE(OpenFile(1, "GHOST.PIC", kBinary));
+    std::remove((dir + "/GHOST.PIC").c_str());
+    WriteFile("GHOST.PIC", "someone else's");
     With("x", [] { ShowError(6, "GHOST.PIC"); return 0; });
-    EXPECT_FALSE(HasFile("GHOST.PIC"));
+    EXPECT_EQ(ReadFile("GHOST.PIC"), "someone else's");
 }
 
 TEST_F(DialogTest, BackupFailureIsSilentAndKeepsItsCode) {

@@ -40,8 +40,8 @@ TEST(HeadlessFoundation, QuitEndsTheRunWithStatusZero) {
 TEST(HeadlessFoundation, MissingConfigAnsweredYesLeavesTheFactoryFile) {
     HeadlessRun r = RunHeadless("y");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.HasFile("pxm3.cfg"));
-    EXPECT_EQ(r.ReadFile("pxm3.cfg"), DefaultConfigText());
+    ASSERT_TRUE(r.HasFile("PXM3.CFG")) << "named as the question names it";
+    EXPECT_EQ(r.ReadFile("PXM3.CFG"), DefaultConfigText());
     EXPECT_EQ(r.StateNumber("tagOn"), 0);
 }
 

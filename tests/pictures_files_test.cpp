@@ -179,7 +179,8 @@ TEST_F(PictureTest, ABitplaneFileLoadedAsBitmapIsNotThePicture) {
     EXPECT_TRUE(Pixels(0, 9, 70, 70) == std::string(71 * 62, char(15)));
 }
 
-TEST_F(PictureTest, AMissingOrEmptyFileIsNotFoundAndLeavesNoFileBehind) {
+// A missing name leaves no file behind; an empty file of the user's stays as it was.
+TEST_F(PictureTest, AMissingOrEmptyFileIsNotFoundAndOnlyTheLoadsOwnFileGoes) {
     for (bool existsEmpty : {false, true}) {
         StartEditor();
         if (existsEmpty) WriteFile("NOPE.PIC", "");
@@ -187,7 +188,7 @@ TEST_F(PictureTest, AMissingOrEmptyFileIsNotFoundAndLeavesNoFileBehind) {
         Keys("NOPE.PIC<Enter>x");
         LoadPicture();
         EXPECT_EQ(menuLines[1], Padded("Error: NOPE.PIC Not found"));
-        EXPECT_FALSE(HasFile("NOPE.PIC"));
+        EXPECT_EQ(HasFile("NOPE.PIC"), existsEmpty);
         EXPECT_EQ(PageDifferences(before), 0);
         EXPECT_FALSE(IsOpen(1));
     }

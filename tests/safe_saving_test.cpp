@@ -1,17 +1,21 @@
 // Nothing of the user's is lost: every writer on a full disk, in a read-only folder and
 // over a read-only file leaves the old file as it was, no new or temporary file behind,
-// and says so; read-only files are still read; and a real full disk where one can be
-// mounted.
+// and says so; a save cut short by a signal leaves no temporary; links are written
+// through; read-only files are still read; the driver's dumps are written as safely;
+// and a real full disk where one can be mounted.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <map>
 #include <string>
 #include "config/config_file.h"
+#include "platform/file_writing.h"
 #include "tests/ansi_fixture.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +171,73 @@ TEST_F(SafeSavingTest, AFileStillBeingWrittenWhenTheProgramEndsLeavesNoTemporary
     EXPECT_EQ(files["OLD.PIC"], kOld);
 }
 
+// The file system of the test's folder has unnamed temporary files.
+bool HasUnnamedFiles(const std::string& folder) {
+    int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// A save cut short by a signal, in a child: the temporary is named or unnamed as the
+// case says; the child dies of the signal.
+struct CutShort { const char* what; bool named; int signal; };
+
+TEST_F(SafeSavingTest, ASaveCutShortBySignalLeavesNoTemporary) {
+    StartEditor();
+    const CutShort cases[] = {
+        {"kill -9, unnamed temporary", false, SIGKILL},
+        {"SIGINT, unnamed temporary", false, SIGINT},
+        {"SIGINT, named temporary", true, SIGINT},
+        {"SIGTERM, named temporary", true, SIGTERM},
+    };
+    for (const CutShort& c : cases) {
+        if (!c.named && !HasUnnamedFiles(dir)) {
+            ADD_FAILURE() << "no unnamed temporaries on this file system: " << c.what;
+            continue;
+        }
+        Prepare("OLD.PIC", true, kNone);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetUnnamedTemporaries(!c.named);
+            bool ok = OpenFile(1, "OLD.PIC", kOutput) && WriteText(1, "half a pic");
+            if (ok) raise(c.signal);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.what;
+        auto files = Listing(dir);
+        EXPECT_EQ(files.size(), 1u) << c.what;
+        EXPECT_EQ(files["OLD.PIC"], kOld) << c.what;
+    }
+}
+
+// A program that handles SIGINT itself (the window's library turns it into a close
+// request) goes on, and its save with it.
+TEST_F(SafeSavingTest, AProgramsOwnSignalHandlerKeepsItsSave) {
+    StartEditor();
+    Prepare("OLD.PIC", true, kNone);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static volatile sig_atomic_t got = 0;
+        signal(SIGINT, [](int) { got = 1; });
+        SetUnnamedTemporaries(false);
+        bool ok = OpenFile(1, "OLD.PIC", kOutput) && WriteText(1, "new pic");
+        raise(SIGINT);
+        ok = CloseFile(1) && ok && got == 1;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto files = Listing(dir);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files["OLD.PIC"], "new pic");
+}
+
 // ---- the editor's writers ----
 
 struct EditorWriter {
@@ -194,7 +265,7 @@ const EditorWriter kEditorWriters[] = {
     {"fast converter", "OLD.ANS", true, [](const char* n) { SelectAndSave(n, GlyphateFast); }},
     {"small converter", "OLD.ANS", true, [](const char* n) { SelectAndSave(n, GlyphateSmall); }},
     {"backup", "Bakup.PIC", false, [](const char*) { SaveBackup(); }},
-    {"config writer", "pxm3.cfg", false, WriteFactoryConfig},
+    {"config writer", "PXM3.CFG", false, WriteFactoryConfig},
 };
 
 TEST_F(SafeSavingTest, EveryWriterOfTheEditorKeepsTheOldFileWhenTheDiskFails) {
@@ -223,6 +294,45 @@ TEST_F(SafeSavingTest, EveryWriterOfTheEditorKeepsTheOldFileWhenTheDiskFails) {
                 } else {
                     EXPECT_EQ(ed.errorCode, std::string(w.what) == "backup" ? 8 : 1) << where;
                 }
+            }
+        }
+    }
+}
+
+// A link that leads to no file yet makes the file it names and stays a link; a loop of
+// links is refused like a file that can not be written, and stays as it was.
+TEST_F(SafeSavingTest, EveryWriterWritesThroughADanglingLinkAndRefusesALoop) {
+    for (const EditorWriter& w : kEditorWriters) {
+        for (bool loop : {false, true}) {
+            std::string where = std::string(w.what) + (loop ? ", loop" : ", dangling link");
+            StartEditor();
+            PaintPairs(0, 0, 319, 349);
+            TakeSnapshot();
+            auto before = Screen();
+            Prepare(w.name, false, kNone);
+            fs::create_symlink(loop ? "OTHER.LNK" : "sub/MADE.X", dir + "/" + w.name);
+            if (loop) fs::create_symlink(w.name, dir + "/OTHER.LNK");
+            else fs::create_directory(dir + "/sub");
+            menuLines[1].clear();
+            ed.errorCode = 0;
+            w.write(w.name);
+            DisarmTrap();
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir + "/" + w.name))) << where;
+            auto files = Listing(dir);
+            if (!loop) {
+                auto made = Listing(dir + "/sub");
+                EXPECT_EQ(made.size(), 1u) << where;
+                EXPECT_FALSE(made["MADE.X"].empty()) << where;
+                EXPECT_EQ(menuLines[1], "") << where;
+                EXPECT_EQ(ed.errorCode, 0) << where;
+                continue;
+            }
+            EXPECT_EQ(files.size(), 2u) << where << ": the two links, nothing else";
+            if (w.errorBox) {
+                EXPECT_EQ(menuLines[1], Padded("Error: Bad File Name ")) << where;
+                EXPECT_EQ(PageDifferences(before), 0) << where;
+            } else {
+                EXPECT_EQ(ed.errorCode, std::string(w.what) == "backup" ? 8 : 1) << where;
             }
         }
     }
@@ -269,6 +379,29 @@ TEST_F(SafeSavingTest, AConfigFileThatCanNotBeMadeIsReported) {
             EXPECT_TRUE(After().empty());
         }
     }
+}
+
+// ---- the driver's dumps ----
+
+// A dump that can not be written whole (a file size limit stands for a full disk) leaves
+// the old file; a FIFO is refused at once; the dumps that fit are written.
+TEST_F(SafeSavingTest, TheDriversDumpsAreWrittenWholeOrNotAtAll) {
+    WriteFile("page.ppm", kOld);
+    ASSERT_EQ(mkfifo((dir + "/text.fifo").c_str(), 0644), 0);
+    std::string command = std::string("trap '' XFSZ; ulimit -f 8; timeout 60 ") + HEADLESS_BIN +
+                          " --screen page.ppm --text text.fifo --state state.json 2>errors";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << "124: it hung";
+    struct stat st;
+    EXPECT_TRUE(lstat((dir + "/text.fifo").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    fs::remove(dir + "/text.fifo");   // a FIFO would hold up the listing
+    auto files = Listing(dir);
+    EXPECT_EQ(files["errors"], "pixmonger-headless: can not write page.ppm\n"
+                               "pixmonger-headless: can not write text.fifo\n");
+    EXPECT_EQ(files["page.ppm"], kOld);
+    EXPECT_EQ(files["state.json"].rfind("{\n  \"cursorX\"", 0), 0u) << files["state.json"];
+    EXPECT_EQ(files.size(), 3u) << "page.ppm, state.json and errors; no temporary";
 }
 
 // ---- read-only files are read ----

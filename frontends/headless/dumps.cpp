@@ -1,9 +1,11 @@
 // The dumps of the scripted driver: the logical screen and the displayed picture as
 // binary PPMs in the EGA palette, the shown text page as UTF-8, EditorState as JSON.
+// Each is written whole or not at all, as the editor's own files are.
 #include <cstdio>
 #include <vector>
 #include "core/editor_state.h"
 #include "frontends/headless/headless.h"
+#include "platform/file_writing.h"
 #include "platform/machine.h"
 #include "platform/textscreen.h"
 
@@ -14,10 +16,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     if (path == "-")
         return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
                std::fflush(stdout) == 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return ReplaceFileWith(path, bytes);
 }
 
 // A P6 image of palette indices.
