@@ -191,7 +191,7 @@ TEST_F(ConvertRunTest, BadInputsGiveOneLineAndLeaveNothing) {
         {"missing.png", "", "x.ans", "missing.png: can not be read"},
         {"good.pic", good, "nofolder/x.ans", "nofolder/x.ans: can not be written"},
         {"good.pic", good, "folder.ans", "folder.ans: can not be written"},
-        {"good.pic", good, "full.ans", "full.ans: could not be written whole"},
+        {"good.pic", good, "full.ans", "full.ans: can not be written"},   // a device
         {"good.pic", good, "x.txt", "x.txt: unknown kind of file"},
     };
     for (const Case& c : cases) {

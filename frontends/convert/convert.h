@@ -87,6 +87,28 @@ std::string SauceRecord(const ConvertOptions& options, long fileSize, int width,
 // write leaves no file that was not there before.
 bool WriteOutput(const std::string& name, const std::string& bytes, std::string& error);
 
+// ---- the run's guard ----
+// No output may land on an input of the run or on an output the run has written,
+// whatever name, link or case of letters reaches it: files are told apart by device
+// and inode, as the machine's case-blind lookup finds them.
+struct FileId {
+    unsigned long long device = 0, inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+struct RunGuard {
+    struct Seen {
+        FileId id;
+        std::string in, name;   // the input of the job, and the file's name in it
+    };
+    std::vector<Seen> inputs, outputs;
+};
+// Notes the files of every input before anything is written.
+void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs);
+// "" when out may be written for in; else why not, naming the files.
+std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out);
+// Notes the file that the job wrote.
+void GuardWritten(RunGuard& guard, const std::string& in, const std::string& out);
+
 // One conversion; false with the reason (naming no file) in error. note gets a remark
 // for standard error, such as the count of pixels that were not EGA colours.
 bool ConvertFile(const std::string& in, const std::string& out, const ConvertOptions& options,

@@ -1,6 +1,7 @@
 // pixmonger-convert: the command line. One input and one output, or several inputs
 // with --to and an output beside each; one line on standard error for every failure,
-// a progress line for more than a few files, status 1 when any file failed.
+// a progress line for more than a few files, status 1 when any file failed. No output
+// is written over an input of the run or over an output it wrote before.
 #include <unistd.h>
 #include <cstdio>
 #include <string>
@@ -188,6 +189,10 @@ int main(int argc, char** argv) {
     AllocateBuffers();
     bool progress = jobs.size() >= size_t(kProgressFrom), tty = isatty(2);
     int failed = 0;
+    RunGuard guard;
+    std::vector<std::string> inputs;
+    for (const Job& job : jobs) inputs.push_back(job.in);
+    GuardInputs(guard, inputs);
     for (size_t i = 0; i < jobs.size(); i++) {
         const Job& job = jobs[i];
         if (progress) {
@@ -195,10 +200,9 @@ int main(int argc, char** argv) {
                          jobs.size(), job.in.c_str());
             std::fflush(stderr);
         }
-        std::string error, note;
-        bool same = job.in == job.out;
-        bool ok = !same && ConvertFile(job.in, job.out, options, error, note);
-        if (same) error = job.in + ": would be written over itself";
+        std::string note, error = GuardOutput(guard, job.in, job.out);
+        bool ok = error.empty() && ConvertFile(job.in, job.out, options, error, note);
+        if (ok) GuardWritten(guard, job.in, job.out);
         if (progress && tty && (!ok || !note.empty())) std::fputs("\r\x1b[K", stderr);
         if (!note.empty()) std::fprintf(stderr, "pixmonger-convert: %s: %s\n", job.in.c_str(), note.c_str());
         if (!ok) {

@@ -1,0 +1,62 @@
+// The run's guard: the files of the inputs, and of the outputs as they are written, by
+// device and inode, so that no name, link or case-blind match lets an output replace
+// a file the run reads or has made.
+#include <sys/stat.h>
+#include "frontends/convert/convert.h"
+#include "platform/services.h"
+
+namespace {
+
+// The file a name reaches, following links; false when there is none.
+bool IdOf(const std::string& name, FileId& id) {
+    struct stat st;
+    if (name.empty() || stat(name.c_str(), &st) != 0) return false;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    return true;
+}
+
+// The files a name may be read or written as: the name as it stands and the file the
+// machine's case-blind lookup finds for it.
+std::vector<FileId> IdsOf(const std::string& name) {
+    std::vector<FileId> ids;
+    FileId id;
+    if (IdOf(name, id)) ids.push_back(id);
+    std::string resolved = ResolveName(name);
+    if (resolved != name && IdOf(resolved, id) && (ids.empty() || !(ids[0] == id)))
+        ids.push_back(id);
+    return ids;
+}
+
+const RunGuard::Seen* Find(const std::vector<RunGuard::Seen>& seen, const FileId& id) {
+    for (const RunGuard::Seen& s : seen)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs)
+        for (const FileId& id : IdsOf(in)) guard.inputs.push_back({id, in, in});
+}
+
+std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out) {
+    // An output is written where the lookup finds it; a new name has no file yet.
+    FileId id;
+    if (!IdOf(ResolveName(out), id)) return "";
+    for (const RunGuard::Seen& s : guard.inputs)
+        if (s.id == id && s.in == in) return in + ": would be written over itself";
+    if (const RunGuard::Seen* s = Find(guard.outputs, id))
+        return in + ": " + out + " would be written over " + s->name + ", the output of " +
+               s->in;
+    if (const RunGuard::Seen* s = Find(guard.inputs, id))
+        return in + ": " + out + " would be written over " + s->name +
+               ", an input of this run";
+    return "";
+}
+
+void GuardWritten(RunGuard& guard, const std::string& in, const std::string& out) {
+    FileId id;
+    if (IdOf(ResolveName(out), id)) guard.outputs.push_back({id, in, ResolveName(out)});
+}
