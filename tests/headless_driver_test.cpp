@@ -172,9 +172,9 @@ TEST(HeadlessDriver, InRunsTheEditorInAnotherFolder) {
         HeadlessRun made = RunHeadless("y<Esc>", {}, c.args);
         ASSERT_EQ(made.exitCode, 0) << c.args << ": " << made.output;
         EXPECT_EQ(made.StateNumber("cursorX"), 159) << "the dumps came back";
-        EXPECT_EQ(made.ReadFile(std::string(c.folder) + "/pxm3.cfg"), DefaultConfigText())
+        EXPECT_EQ(made.ReadFile(std::string(c.folder) + "/PXM3.CFG"), DefaultConfigText())
             << c.args;
-        EXPECT_FALSE(made.HasFile("pxm3.cfg")) << c.args;
+        EXPECT_FALSE(made.HasFile("PXM3.CFG")) << c.args;
     }
     // A config file in the folder is the one read.
     HeadlessRun read = RunHeadless("<Esc>", {{"work/PXM3.CFG", kStatusBarOn}}, "--in work");

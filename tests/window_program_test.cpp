@@ -163,7 +163,7 @@ TEST_F(WindowProgram, NoDisplayGivesTheEgaMessageAndStatusOne) {
         EXPECT_EQ(r.err, "pixmonger: no display found: " + c.reason + "\n") << where;
     }
     // The start-up question about a missing configuration file was never asked.
-    EXPECT_FALSE(fs::exists(dir / "pxm3.cfg"));
+    EXPECT_FALSE(fs::exists(dir / "PXM3.CFG"));
     fs::remove_all(dir);
 }
 
@@ -414,7 +414,7 @@ TEST_F(WindowProgram, FromTheDesktopItWorksInPixmongerInTheHomeFolder) {
     Xdotool(run.x.name, "key Escape");   // ends the title
     std::this_thread::sleep_for(700ms);
     EXPECT_EQ(run.Quit(), 0) << run.Errors();
-    EXPECT_TRUE(fs::exists(folder / "pxm3.cfg"));
+    EXPECT_TRUE(fs::exists(folder / "PXM3.CFG"));
     EXPECT_EQ(Slurp((run.dir / "PXM3.CFG").string()), startConfig);
     EXPECT_FALSE(fs::exists(run.dir / "pxm3.cfg"));
 }
