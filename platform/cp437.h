@@ -46,3 +46,12 @@ uint32_t Cp437ToUnicode(unsigned char c);
 std::string Cp437ToUtf8(unsigned char c);
 // A whole CP437 text as UTF-8.
 std::string Cp437TextToUtf8(const std::string& text);
+// The byte that draws a Unicode character, or -1 when CP437 lacks it. ASCII maps to
+// itself, U+0000 to 0 and the no-break space to 255; the control codes have none.
+int UnicodeToCp437(uint32_t u);
+// The UTF-8 character at text[at], at moved past it; false (at unchanged) when the
+// bytes there are not a well-formed character.
+bool NextUtf8Character(const std::string& text, size_t& at, uint32_t& u);
+// A UTF-8 text as CP437 bytes; false when it is not UTF-8 or holds a character that
+// CP437 lacks (or a control code).
+bool Utf8TextToCp437(const std::string& text, std::string& out);

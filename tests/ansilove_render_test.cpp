@@ -2,44 +2,14 @@
 // converted colour-pair picture into a PNG of 8 x 16 cells, and every cell's top and
 // bottom half must show the source pixels (a bright background shows as its dark
 // partner, since ANSI backgrounds are dark).
-#include <png.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
 #include "tests/ansi_fixture.h"
+#include "tests/ansilove_support.h"
 #include "tests/support/headless_run.h"
 
 namespace {
-
-struct Rendered {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    // The EGA colour nearest to the pixel (the renderer's palette may differ a little).
-    int Colour(int x, int y) const {
-        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
-        int best = -1;
-        long bestDistance = 1L << 30;
-        for (int c = 0; c < 16; c++) {
-            uint32_t e = kEgaPalette[c];
-            long dr = long(p[0]) - long(e >> 16), dg = long(p[1]) - long((e >> 8) & 255),
-                 db = long(p[2]) - long(e & 255);
-            long d = dr * dr + dg * dg + db * db;
-            if (d < bestDistance) bestDistance = d, best = c;
-        }
-        return best;
-    }
-};
-
-bool ReadPng(const std::string& path, Rendered& out) {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    out.width = int(image.width);
-    out.height = int(image.height);
-    out.rgb.assign(PNG_IMAGE_SIZE(image), 0);
-    return png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) != 0;
-}
 
 // What a cell half shows for its pixel: the larger colour of the cell exactly (bold
 // brightens the foreground), the smaller one as its dark partner.

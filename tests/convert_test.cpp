@@ -107,7 +107,7 @@ TEST(ConvertColours, DitheringKeepsTheAverageAndLeavesEgaPicturesAlone) {
 TEST(ConvertSauce, TheRecordLayout) {
     ConvertOptions o;
     o.sauce = true;
-    o.title = "Tha Big Pikcher of a Kat on a Mat and Moar";   // longer than 35
+    o.title = "Tha Big Pikcher of a Kat on a Mat!!";   // 35, the most
     o.author = "Me";
     o.group = "Us";
     for (bool ice : {false, true}) {
@@ -129,12 +129,39 @@ TEST(ConvertSauce, TheRecordLayout) {
         EXPECT_EQ(word(90, 4), 70000);
         EXPECT_EQ(r[94], 1);
         EXPECT_EQ(r[95], 1);
-        EXPECT_EQ(word(96, 2), 79);
+        EXPECT_EQ(word(96, 2), 80) << "lines of 79 end in CR LF: recorded as the screen's 80";
         EXPECT_EQ(word(98, 2), 176);
         EXPECT_EQ(word(100, 4), 0);
         EXPECT_EQ(r[104], 0);
         EXPECT_EQ(r[105], ice ? 1 : 0);
-        EXPECT_EQ(r.substr(106), std::string(22, '\0'));
+        EXPECT_EQ(r.substr(106), "IBM VGA" + std::string(15, '\0'));
+    }
+    EXPECT_EQ(SauceRecord(o, 10, 120, 3, "20240131").substr(97, 2), std::string("\x78\0", 2))
+        << "wider art keeps its width";
+}
+
+TEST(ConvertSauce, FieldsAreCp437AndRefusedWhenTheyDoNotFit) {
+    struct Case { std::string title, author, group, error, title437; };
+    const Case cases[] = {
+        {std::string(35, 'T'), std::string(20, 'A'), std::string(20, 'G'), "", std::string(35, 'T')},
+        {"Caf\xc3\xa9 \xe2\x96\x88", "", "", "", "Caf\x82 \xdb"},
+        {std::string(36, 'T'), "", "", "--sauce: the title is longer than 35 characters", ""},
+        {"", std::string(21, 'A'), "", "--sauce: the author is longer than 20 characters", ""},
+        {"", "", std::string(21, 'G'), "--sauce: the group is longer than 20 characters", ""},
+        {std::string(34, 'T') + "\xc3\xa9", "", "", "", std::string(34, 'T') + "\x82"},
+        {"\xe2\x82\xac uro", "", "", "--sauce: the title holds a character that CP437 lacks", ""},
+        {"", "Tab\there", "", "--sauce: the author holds a character that CP437 lacks", ""},
+        {"", "", "bad \xff byte", "--sauce: the group holds a character that CP437 lacks", ""},
+    };
+    for (const Case& c : cases) {
+        ConvertOptions o;
+        o.title = c.title, o.author = c.author, o.group = c.group;
+        std::string error;
+        EXPECT_EQ(CheckSauceFields(o, error), c.error.empty()) << c.title << c.author << c.group;
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(o.title, c.title437);
+        }
     }
 }
 

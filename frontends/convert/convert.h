@@ -1,6 +1,7 @@
 // pixmonger-convert: PNG, Bitmap and Bitplane picture files and ANSI art converted into
 // each other through the editor's own converters and picture files; photos and
-// drawings (JPEG, GIF, WebP, BMP, TIFF, PNG) read, resized and mapped to EGA colours.
+// drawings (JPEG, GIF, WebP, BMP, TIFF, PNG) read, resized and mapped to EGA colours;
+// ANSI, XBin and BIN art read as cells (cells.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,7 +15,10 @@ struct Picture {
 };
 
 // kKindImage: JPEG, GIF, WebP, BMP or TIFF, read only.
-enum FileKind { kKindUnknown, kKindPng, kKindAnsi, kKindBitmap, kKindBitplane, kKindImage };
+// kKindXbin, kKindBin: XBin and BIN art, read only.
+enum FileKind {
+    kKindUnknown, kKindPng, kKindAnsi, kKindBitmap, kKindBitplane, kKindImage, kKindXbin, kKindBin
+};
 
 enum Dither { kDitherNone, kDitherOrdered, kDitherDiffusion };
 
@@ -27,7 +31,7 @@ struct ConvertOptions {
     bool ditherAsked = false;
     bool crop = false;       // a picture too large keeps its top left
     bool sauce = false;      // a SAUCE record follows the ANSI text
-    std::string title, author, group;   // its text fields
+    std::string title, author, group;   // its text fields (CP437 once checked)
     // The size asked for (0: not asked): --width, --height, or --fit's box, in the
     // output's units (cells and lines for ANSI, pixels else).
     int width = 0, height = 0, fitWidth = 0, fitHeight = 0;
@@ -38,10 +42,14 @@ struct ConvertOptions {
     Dither DitherUsed() const {
         return ditherAsked ? dither : Resized() ? kDitherDiffusion : kDitherNone;
     }
+    bool utf8 = false;       // ANSI output in UTF-8 with LF line ends
+    bool truecolor = false;  // ANSI output in 24-bit colours
+    int columns = 0;         // the width of ANSI and BIN art read; 0: the file's
+    int fromLine = 0;        // art read from this text line on (0 the first)
 };
 
-// The kind a file name stands for: .png, .ans, .pic (Bitmap, or Bitplane with
-// --bitplane), .pib; any case.
+// The kind a file name stands for: .png, .ans (and .asc, .diz, .nfo), .pic (Bitmap, or
+// Bitplane with --bitplane), .pib, .xb, .bin; any case.
 FileKind KindOfName(const std::string& name, bool bitplane);
 // The extension written for a kind given to --to ("png", "ans", "pic", "pib").
 FileKind KindOfWord(const std::string& word, bool bitplane);
@@ -78,13 +86,19 @@ bool PictureFileBytes(const Picture& picture, bool planes, std::string& bytes);
 // The editor's ANSI file for the picture, W columns and H / 2 lines (rounded up), a
 // SAUCE record after it when asked for.
 std::string AnsiFileOf(const Picture& picture, const ConvertOptions& options);
-// The SAUCE record with the EOF byte before it, for a file of fileSize bytes.
+// The SAUCE record with the EOF byte before it, for a file of fileSize bytes; the text
+// fields as CP437 bytes that fit their fields.
 std::string SauceRecord(const ConvertOptions& options, long fileSize, int width, int lines,
                         const std::string& date);
+// The --sauce fields turned from UTF-8 to CP437 in place; the reason when one is too
+// long or holds a character that CP437 lacks.
+bool CheckSauceFields(ConvertOptions& options, std::string& error);
+// Today as CCYYMMDD.
+std::string Today();
 
 // ---- files ----
-// Writes the bytes through the machine's file channel; false with the reason. A failed
-// write leaves no file that was not there before.
+// Writes the bytes through the machine's file channel (to standard output for "-");
+// false with the reason. A failed write leaves no file that was not there before.
 bool WriteOutput(const std::string& name, const std::string& bytes, std::string& error);
 
 // ---- the run's guard ----

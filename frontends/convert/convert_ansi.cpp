@@ -1,10 +1,12 @@
 // A picture as the editor's ANSI file: pixel (x, y) is the top half of cell (x, y / 2)
 // when y is even, the bottom half when odd (black below an odd last row); then the
-// SAUCE record when asked for.
+// SAUCE record when asked for, its text in CP437.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include "ansi/ansi_writer.h"
 #include "frontends/convert/convert.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -16,6 +18,24 @@ void PutNumber(std::string& record, size_t at, int bytes, long value) {
     for (int i = 0; i < bytes; i++) record[at + i] = char(value >> (8 * i) & 255);
 }
 
+// A --sauce field as CP437 within its size; false with the reason.
+bool CheckField(std::string& text, const char* name, size_t size, std::string& error) {
+    std::string cp437;
+    if (!Utf8TextToCp437(text, cp437)) {
+        error = std::string("--sauce: the ") + name + " holds a character that CP437 lacks";
+        return false;
+    }
+    if (cp437.size() > size) {
+        error = std::string("--sauce: the ") + name + " is longer than " + std::to_string(size) +
+                " characters";
+        return false;
+    }
+    text = cp437;
+    return true;
+}
+
+}  // namespace
+
 std::string Today() {
     std::time_t now = std::time(nullptr);
     char text[16] = "00000000";
@@ -23,7 +43,11 @@ std::string Today() {
     return text;
 }
 
-}  // namespace
+bool CheckSauceFields(ConvertOptions& options, std::string& error) {
+    return CheckField(options.title, "title", 35, error) &&
+           CheckField(options.author, "author", 20, error) &&
+           CheckField(options.group, "group", 20, error);
+}
 
 std::string SauceRecord(const ConvertOptions& options, long fileSize, int width, int lines,
                         const std::string& date) {
@@ -39,9 +63,13 @@ std::string SauceRecord(const ConvertOptions& options, long fileSize, int width,
     PutNumber(record, 90, 4, fileSize);
     record[94] = 1;   // character
     record[95] = 1;   // ANSi
-    PutNumber(record, 96, 2, width);
+    // Art narrower than the screen is recorded as 80 wide: its lines end with CR LF
+    // before the last column, and a viewer that wrapped at a narrower recorded width
+    // would wrap each full line and then take the CR LF for an empty line.
+    PutNumber(record, 96, 2, std::max(width, 80));
     PutNumber(record, 98, 2, lines);
     record[105] = options.ice ? 1 : 0;
+    PutField(record, 106, 22, "IBM VGA");   // the font the art is drawn for
     return std::string(1, char(26)) + record;
 }
 

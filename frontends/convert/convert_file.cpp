@@ -1,11 +1,13 @@
 // One conversion from a file to a file: the input read by its kind (an image resized
 // when asked and mapped to EGA colours), the size checked against the editor's limits
 // (or cropped), the output made in memory and written in one piece through the
-// machine's file channel.
+// machine's file channel. Art read as cells goes to ANSI text cell by cell, and to
+// pictures through its pixels.
 #include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include "frontends/convert/cells.h"
 #include "frontends/convert/convert.h"
 #include "frontends/convert/convert_image.h"
 #include "platform/graphics.h"
@@ -95,11 +97,13 @@ FileKind KindOfWord(const std::string& word, bool bitplane) {
     std::string w = Lower(word);
     if (!w.empty() && w[0] == '.') w.erase(0, 1);
     if (w == "png") return kKindPng;
-    if (w == "ans") return kKindAnsi;
+    if (w == "ans" || w == "asc" || w == "diz" || w == "nfo") return kKindAnsi;
     if (w == "pic") return bitplane ? kKindBitplane : kKindBitmap;
     if (w == "pib") return kKindBitplane;
     for (const char* image : {"jpg", "jpeg", "gif", "webp", "bmp", "tif", "tiff"})
         if (w == image) return kKindImage;
+    if (w == "xb") return kKindXbin;
+    if (w == "bin") return kKindBin;
     return kKindUnknown;
 }
 
@@ -116,6 +120,8 @@ std::string ExtensionOf(FileKind kind) {
     case kKindAnsi: return "ans";
     case kKindBitmap: return "pic";
     case kKindBitplane: return "pib";
+    case kKindXbin: return "xb";
+    case kKindBin: return "bin";
     default: return "";
     }
 }
@@ -127,26 +133,141 @@ bool Named(const std::string& name, std::string& error) {
     return false;
 }
 
+bool IsArt(FileKind kind) { return kind == kKindAnsi || kind == kKindXbin || kind == kKindBin; }
+
+// The options that do not fit the kinds of the input and the output, or "".
+std::string MisfitOptions(FileKind from, FileKind to, const ConvertOptions& o) {
+    bool art = IsArt(from), ansi = to == kKindAnsi;
+    if (!ansi && (o.small || o.tag || o.sauce || o.utf8 || o.truecolor))
+        return "--small, --tag, --sauce, --utf8 and --truecolor are for ANSI output";
+    if (!ansi && !art && o.ice) return "--ice is for ANSI output and art read";
+    if ((art || o.utf8 || o.truecolor) && (o.small || o.tag))
+        return "--small and --tag are the picture converter's (art is written cell by cell)";
+    if (o.columns > 0 && from != kKindAnsi && from != kKindBin)
+        return "--columns is for ANSI and BIN art read";
+    if (o.fromLine > 0 && !art) return "--from is for ANSI, XBin and BIN art read";
+    if (art && o.Resized())
+        return "--width, --height and --fit are for images (PNG, JPEG, GIF, WebP, BMP, TIFF)";
+    return "";
+}
+
+// Art of the kind as cells, from the first line asked for on.
+bool ReadArt(const std::string& name, FileKind kind, const ConvertOptions& options,
+             bool toAnsi, CellGrid& grid, std::string& error, std::string& note) {
+    struct stat st;
+    std::string bytes;
+    if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kArtMaxFileBytes) {
+        error = ArtErrorText(ArtError::kFileTooLarge);
+        return false;
+    }
+    if (!ReadWholeFile(name, bytes)) {
+        error = "can not be read";
+        return false;
+    }
+    ArtOptions art;
+    art.columns = options.columns;
+    art.ice = options.ice;
+    art.dropEditorTag = !toAnsi;
+    ArtError e = kind == kKindXbin ? ReadXbin(bytes, art, grid)
+                 : kind == kKindBin ? ReadBin(bytes, art, grid)
+                                    : ReadAnsi(bytes, art, grid, note);
+    if (e != ArtError::kNone) {
+        error = ArtErrorText(e);
+        return false;
+    }
+    if (options.fromLine == 0) return true;
+    if (options.fromLine >= grid.height) {
+        error = "has " + std::to_string(grid.height) + " lines, none from line " +
+                std::to_string(options.fromLine + 1);
+        return false;
+    }
+    grid.cells.erase(grid.cells.begin(), grid.cells.begin() + size_t(options.fromLine) * grid.width);
+    grid.height -= options.fromLine;
+    return true;
+}
+
+// The cells as ANSI text with a SAUCE record when one was asked for, when the art came
+// with one, or when a reader needs one: for a width that is not 80, or for bright
+// backgrounds written as blink (the iCE flag).
+std::string AnsiOfArt(const CellGrid& grid, const ConvertOptions& options, std::string& note) {
+    CellStyle style{options.utf8, options.truecolor};
+    long unwritable = 0;
+    std::string text = AnsiOfCells(grid, style, unwritable);
+    if (unwritable > 0)
+        note = std::to_string(unwritable) +
+               " cells of characters 9, 10, 13, 26 or 27, which ANSI text can not carry, "
+               "were written as blanks";
+    bool bright = !options.truecolor && HasBrightBackground(grid);
+    bool needed = !options.utf8 && (grid.sauce.present || grid.width != 80 || bright);
+    if (!options.sauce && !needed) return text;
+    ConvertOptions record = options;
+    record.ice = bright;
+    if (!options.sauce)
+        record.title = grid.sauce.title, record.author = grid.sauce.author,
+        record.group = grid.sauce.group;
+    return text + SauceRecord(record, long(text.size()), grid.width, grid.height, Today());
+}
+
+bool MakeOutput(const CellGrid& grid, FileKind to, const ConvertOptions& options,
+                std::string& bytes, std::string& error, std::string& note) {
+    if (to == kKindAnsi) {
+        bytes = AnsiOfArt(grid, options, note);
+        return true;
+    }
+    Picture picture = PixelsOfCells(grid);
+    if (to == kKindPng) return EncodePng(picture, bytes, error);
+    if (!FitSize(picture, kPictureMaxWidth, kPictureMaxHeight, options.crop, "a picture file",
+                 error))
+        return false;
+    if (PictureFileBytes(picture, to == kKindBitplane, bytes)) return true;
+    error = "the picture file could not be made";
+    return false;
+}
+
+bool ConvertArt(const std::string& in, FileKind from, const std::string& out, FileKind to,
+                const ConvertOptions& options, std::string& error, std::string& note) {
+    CellGrid grid;
+    if (!ReadArt(in, from, options, to == kKindAnsi, grid, error, note)) return Named(in, error);
+    std::string bytes, more;
+    if (!MakeOutput(grid, to, options, bytes, error, more)) return Named(in, error);
+    if (!more.empty()) note += (note.empty() ? "" : "; ") + more;
+    return WriteOutput(out, bytes, error) || Named(out, error);
+}
+
+// A picture as ANSI text: the editor's converter, or cells of half blocks for UTF-8
+// and 24-bit colours.
+std::string AnsiOfPicture(const Picture& picture, const ConvertOptions& options) {
+    if (!options.utf8 && !options.truecolor) return AnsiFileOf(picture, options);
+    CellGrid grid = CellsOfPicture(picture, options.ice || options.truecolor);
+    long unwritable;
+    std::string text = AnsiOfCells(grid, CellStyle{options.utf8, options.truecolor}, unwritable);
+    if (!options.sauce) return text;
+    return text + SauceRecord(options, long(text.size()), grid.width, grid.height, Today());
+}
+
 // The conversion; a failure's reason starts with the name of the file it concerns.
 bool Convert(const std::string& in, const std::string& out, const ConvertOptions& options,
              std::string& error, std::string& note) {
-    FileKind from = KindOfName(in, options.bitplane), to = KindOfName(out, options.bitplane);
-    if (from == kKindUnknown || from == kKindAnsi) {
-        error = in + (from == kKindAnsi ? ": ANSI files are not read (ansilove renders them)"
-                                        : ": unknown kind of file (.png, .jpg, .gif, .webp, "
-                                          ".bmp, .tif, .pic, .pib)");
+    FileKind from = KindOfName(in, options.bitplane);
+    FileKind to = out == "-" ? kKindAnsi : KindOfName(out, options.bitplane);
+    if (from == kKindUnknown) {
+        error = in + ": unknown kind of file (.png, .jpg, .gif, .webp, .bmp, .tif, .pic, .pib, "
+                     ".ans, .asc, .diz, .nfo, .xb, .bin)";
         return false;
     }
-    if (to == kKindUnknown || to == kKindImage) {
-        error = out + (to == kKindImage ? ": JPEG, GIF, WebP, BMP and TIFF are read, not written"
-                                        : ": unknown kind of file (.png, .ans, .pic, .pib)");
+    if (to == kKindUnknown || to == kKindImage || to == kKindXbin || to == kKindBin) {
+        error = out + (to == kKindImage  ? ": JPEG, GIF, WebP, BMP and TIFF are read, not written"
+                       : to == kKindUnknown ? ": unknown kind of file (.png, .ans, .pic, .pib)"
+                                            : ": XBin and BIN files are read, not written");
         return false;
     }
-    if (to != kKindAnsi && (options.small || options.tag || options.ice || options.sauce)) {
-        error = out + ": --small, --tag, --ice and --sauce are for ANSI output";
+    std::string misfit = MisfitOptions(from, to, options);
+    if (!misfit.empty()) {
+        error = out + ": " + misfit;
         return false;
     }
     ResetMachine();
+    if (IsArt(from)) return ConvertArt(in, from, out, to, options, error, note);
     Picture picture;
     if (!ReadInput(in, from, to, options, picture, error, note)) return Named(in, error);
     std::string bytes;
@@ -155,7 +276,7 @@ bool Convert(const std::string& in, const std::string& out, const ConvertOptions
         if (!FitSize(picture, kAnsiMaxWidth, kAnsiMaxHeight, options.crop, "an ANSI picture",
                      error))
             return Named(in, error);
-        bytes = AnsiFileOf(picture, options);
+        bytes = AnsiOfPicture(picture, options);
         break;
     case kKindPng:
         if (!EncodePng(picture, bytes, error)) return Named(out, error);
