@@ -205,7 +205,7 @@ TEST_F(ArtRunTest, BadArtAndMisfitOptionsGiveOneLine) {
 
 TEST_F(ArtRunTest, VersionAndHelp) {
     ASSERT_EQ(std::system((std::string(CONVERT_BIN) + " --version >out").c_str()), 0);
-    EXPECT_EQ(ReadFile("out"), "pixmonger-convert 3.0\n");
+    EXPECT_EQ(ReadFile("out"), "pixmonger-convert " PIXMONGER_VERSION "\n");
     ASSERT_EQ(std::system((std::string(CONVERT_BIN) + " --help >out").c_str()), 0);
     std::string help = ReadFile("out");
     for (const char* word : {".xb", ".bin", ".asc", "--utf8", "--truecolor", "--columns", "--from",

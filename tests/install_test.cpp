@@ -183,7 +183,7 @@ TEST_F(Installed, TheTreeHasEveryFileAndRunsWhereverItIsMoved) {
     EXPECT_EQ(installed.status, 0) << installed.out.substr(0, 400);
     EXPECT_TRUE(installed.out == built.out) << "the title differs from the build tree's";
 
-    for (const char* program : {"pixmonger", "pixmonger-headless"}) {
+    for (const char* program : {"pixmonger", "pixmonger-headless", "pixmonger-convert"}) {
         Output version = Shell(Quoted(moved / "bin" / program) + " --version");
         EXPECT_EQ(version.status, 0) << program;
         EXPECT_EQ(version.out, std::string(program) + " " PIXMONGER_VERSION "\n") << program;
