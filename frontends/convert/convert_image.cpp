@@ -3,9 +3,13 @@
 // an error (not a picture with grey filled in), images above kMostPixels refused from
 // their header before a pixel is decoded, a paletted PNG's indices checked against its
 // palette, EXIF orientation applied, and a JPEG shrunk while it is decoded when it is
-// only wanted much smaller.
+// only wanted much smaller. libvips starts without its loadable modules (PDF, HEIF,
+// ImageMagick...): loading them all takes more time than converting a photo, and only
+// BMP needs one, ImageMagick's, which is loaded when a BMP comes.
 #include "frontends/convert/convert_image.h"
+#include <gmodule.h>
 #include <vips/vips.h>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -40,6 +44,8 @@ void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 bool StartVips() {
     static bool started = [] {
+        // libvips looks for its modules under VIPSHOME; one set by the user is kept
+        if (!std::getenv("VIPSHOME")) g_setenv("VIPSHOME", "/nonexistent/pixmonger", false);
         if (VIPS_INIT("pixmonger-convert")) return false;
         // a decoder's complaints come back as the error of the file, on one line
         g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), Quiet,
@@ -48,6 +54,20 @@ bool StartVips() {
         return true;
     }();
     return started;
+}
+
+// ImageMagick's module of libvips, for BMP; false when it is not there.
+bool HaveMagick() {
+    static bool loaded = [] {
+        if (vips_type_find("VipsOperation", "magickload_buffer")) return true;
+        char* path = g_strdup_printf("%s/vips-modules-%d.%d/vips-magick.so", VIPS_LIBDIR,
+                                     VIPS_MAJOR_VERSION, VIPS_MINOR_VERSION);
+        GModule* module = g_module_open(path, G_MODULE_BIND_LAZY);
+        g_free(path);
+        if (module) g_module_make_resident(module);
+        return vips_type_find("VipsOperation", "magickload_buffer") != 0;
+    }();
+    return loaded;
 }
 
 // The image from its header; pixels are decoded when they are asked for.
@@ -123,6 +143,10 @@ bool ReadImage(const std::string& bytes, FileKind from, FileKind to,
     std::string damaged = std::string("damaged ") + NameOf(format) + " file (";
     if (!StartVips()) {
         error = "the image library could not be started (" + VipsReason() + ")";
+        return false;
+    }
+    if (format == kBmp && !HaveMagick()) {
+        error = "BMP can not be read here (libvips' ImageMagick module is missing)";
         return false;
     }
     Image image(Open(bytes, format, 1));
