@@ -2,7 +2,9 @@
 // and ANSI, XBin and BIN art from outside. The first byte picks the reader (and, for
 // art, --ice and a width); nothing may crash or pass the readers' limits. What is read
 // must be a picture of EGA colours within the screen that converts to ANSI, or cells
-// that become pixels and come back from their ANSI text cell for cell.
+// that become pixels and come back from their ANSI text cell for cell. From 0xF0 on the
+// first byte picks images of every kind through libvips, resized to a few columns when
+// its low bits say, mapped a cell at a time.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "core/editor_state.h"
 #include "frontends/convert/cells.h"
 #include "frontends/convert/convert.h"
+#include "frontends/convert/convert_image.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -40,6 +43,21 @@ void FuzzPng(const std::string& bytes, int flags) {
     if (!DecodePng(bytes, w, h, rgb, error)) return;
     MapToEga(w, h, rgb, Dither(flags % 3), picture);
     Check(picture.pixels.size() == size_t(w) * h);
+}
+
+void FuzzImage(const std::string& bytes, int flags) {
+    ConvertOptions options;
+    options.width = flags & 3 ? 8 * (flags & 3) : 0;
+    RgbImage image;
+    std::string error;
+    if (!ReadImage(bytes, kKindImage, kKindAnsi, options, image, error)) return;
+    Check(image.width >= 1 && image.height >= 1 &&
+          image.rgb.size() == size_t(image.width) * image.height * 3);
+    if (image.width > kAnsiMaxWidth || image.height > kAnsiMaxHeight) return;
+    Picture picture;
+    MapCellsToEga(image.width, image.height, image.rgb, Dither(flags / 4 % 3), flags & 8,
+                  picture);
+    CheckPicture(picture, kAnsiMaxWidth, kAnsiMaxHeight);
 }
 
 void FuzzPictureFile(const std::string& bytes, bool planes, bool ice) {
@@ -124,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     int reader = data[0] % 6, flags = data[0] / 6;
-    if (reader == 0) FuzzPng(bytes, flags);
+    if (data[0] >= 0xF0) FuzzImage(bytes, data[0]);
+    else if (reader == 0) FuzzPng(bytes, flags);
     else if (reader <= 2) FuzzPictureFile(bytes, reader == 2, flags & 1);
     else FuzzArt(bytes, reader, flags);
     return 0;

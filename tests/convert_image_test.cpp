@@ -41,9 +41,17 @@ std::string Saved(const Picture& p, const std::string& format) {
                                                        3, VIPS_FORMAT_UCHAR);
     void* buffer = nullptr;
     size_t size = 0;
+    if (format == "png16" || format == "tiff16") {   // 16 bits a sample
+        VipsImage *wide = nullptr, *tagged = nullptr;
+        EXPECT_EQ(vips_linear1(image, &wide, 257, 0, "uchar", FALSE, nullptr), 0);
+        EXPECT_EQ(vips_cast_ushort(wide, &tagged, nullptr), 0);
+        g_object_unref(image), g_object_unref(wide);
+        image = tagged;
+        image->Type = VIPS_INTERPRETATION_RGB16;
+    }
     int failed = format == "gif"    ? vips_gifsave_buffer(image, &buffer, &size, nullptr)
                  : format == "webp" ? vips_webpsave_buffer(image, &buffer, &size, "lossless", TRUE, nullptr)
-                 : format == "tiff" ? vips_tiffsave_buffer(image, &buffer, &size, nullptr)
+                 : format.rfind("tiff", 0) == 0 ? vips_tiffsave_buffer(image, &buffer, &size, nullptr)
                  : format == "bmp"  ? vips_magicksave_buffer(image, &buffer, &size, "format", "bmp", nullptr)
                  : format == "jpeg" ? vips_jpegsave_buffer(image, &buffer, &size, "Q", 95, nullptr)
                                     : vips_pngsave_buffer(image, &buffer, &size, nullptr);
@@ -65,7 +73,7 @@ Picture Read(const std::string& bytes, FileKind to, const ConvertOptions& o, std
 
 TEST(ConvertImage, EveryFormatIsReadAndLosslessOnesExactly) {
     Picture p = Blocks(24, 16, 2);
-    for (const char* format : {"png", "gif", "webp", "tiff", "bmp", "jpeg"}) {
+    for (const char* format : {"png", "png16", "gif", "webp", "tiff", "tiff16", "bmp", "jpeg"}) {
         std::string error;
         Picture back = Read(Saved(p, format), kKindPng, ConvertOptions(), error);
         ASSERT_EQ(error, "") << format;
