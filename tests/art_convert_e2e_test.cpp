@@ -98,11 +98,13 @@ TEST_F(ArtRunTest, AnyArtToAnsiKeepsEveryCell) {
     WriteFile("wide.xb", XbinBytes(x));
     WriteFile("forty.bin", BinBytes(SomeCells(40 * 9, mixed, 8)) + SauceBytes(5, 20, 0, 0, 1));
     WriteFile("blink.bin", BinBytes(SomeCells(160 * 2, mixed, 6)));
+    // Re-encoded with CR LF its 128 bytes start like a SAUCE record: it gets a real one.
+    WriteFile("sauce-like.ans", "SAUCE" + std::string(121, '0') + "\n");
     WriteFile("narrow.ans", "\x1b[1;33;44mNarrow\x1b[0m\r\n\x1b[5;41mblink\r\n" + SauceBytes(1, 1, 20, 2, 0));
     std::vector<std::string> inputs;
     for (const auto& e : fs::directory_iterator(".")) inputs.push_back(e.path().filename());
     std::sort(inputs.begin(), inputs.end());
-    ASSERT_GE(inputs.size(), 9u);
+    ASSERT_GE(inputs.size(), 10u);
     struct Style { const char* options; bool utf8; };
     for (const std::string& in : inputs)
         for (Style s : {Style{"", false}, Style{"--truecolor", false}, Style{"--utf8", true},

@@ -91,8 +91,10 @@ TEST_F(ConvertRunTest, AnsiloveShowsEveryCellWithTheSauceRecord) {
     DrawPairPage();
     WriteFile("pairs.pic", BitmapFileOf(0, 0, 78, 149));   // 79 x 150: 75 lines
     struct Variant { const char* options; const char* render; bool ice; };
-    for (Variant v : {Variant{"--ice", "-i", true}, Variant{"--ice --small", "-i", true},
-                      Variant{"", "", false}, Variant{"--small", "", false}}) {
+    // ansilove -S takes the width (80: the lines of 79 end in CR LF) and the iCE flag
+    // from the record.
+    for (Variant v : {Variant{"--ice", "-S", true}, Variant{"--ice --small", "-S", true},
+                      Variant{"", "-S", false}, Variant{"--small", "-S", false}}) {
         ConvertRun run = RunConvert(std::string("pairs.pic pairs.ans --sauce 'Pairz|Tester|Pixmonger' ") +
                                     v.options);
         ASSERT_EQ(run.status, 0) << run.errors;

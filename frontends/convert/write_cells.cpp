@@ -93,6 +93,9 @@ std::string AnsiOfCells(const CellGrid& grid, const CellStyle& style, long& unwr
         // there expects (the width is recorded in the SAUCE record when it is not 80).
         line.End(end == grid.width && grid.width >= 80);
     }
+    // Text whose last 128 bytes happen to start with "SAUCE" would be read as a record
+    // and cut: a reset after it, which draws nothing, moves the end on.
+    while (ReadSauce(out).present) out += "\x1b[0m";
     return out;
 }
 
