@@ -16,6 +16,7 @@ constexpr ErrorText kTexts[] = {
     {ArtError::kTooLong, "longer than 100000 lines, the most that is read"},
     {ArtError::kTooManyCells, "more than 8000000 cells, the most that is read"},
     {ArtError::kLongEscape, "an escape sequence runs on for more than 256 bytes"},
+    {ArtError::kTooMuchWork, "clears and erases more than 64000000 cells, the most that is drawn"},
     {ArtError::kNoCharacters, "holds no characters"},
     {ArtError::kNotXbin, "not an XBin file (no XBIN header)"},
     {ArtError::kXbinNoSize, "damaged XBin file (its header gives no width or height)"},

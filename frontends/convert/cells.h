@@ -14,6 +14,9 @@ constexpr int kArtMaxColumns = 1000, kArtMaxLines = 100000;
 constexpr long kArtMaxCells = 8000000;    // 80 columns of 100,000 lines
 constexpr int kArtMaxEscapeBytes = 256;   // one escape sequence, ESC [ to its letter
 constexpr long kArtMaxFileBytes = 64L << 20;
+// Cells that clearing the screen, erasing lines and making room may touch in all, so
+// that a small file of clears and far cursor moves can not take minutes.
+constexpr long kArtMaxCellWork = 64000000;
 
 // One text cell: colours are numbers of the grid's palette as shown (blink already
 // resolved); the palette is the EGA's unless the file brings its own.
@@ -57,6 +60,7 @@ enum class ArtError {
     kTooLong,
     kTooManyCells,
     kLongEscape,
+    kTooMuchWork,
     kNoCharacters,
     kNotXbin,
     kXbinNoSize,

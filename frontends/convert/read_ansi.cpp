@@ -51,10 +51,12 @@ private:
     const bool ice_;
     int row_ = 0, column_ = 0, savedRow_ = 0, savedColumn_ = 0;
     int rows_ = 0;   // rows allocated in the grid
+    long work_ = 0;  // cells made, cleared and erased so far
     Pen pen_;
     ArtError error_ = ArtError::kNone;
 
     Cell PenCell(uint8_t ch) const;
+    bool Work(long cells);
     bool Reach(int row);
     void Put(uint8_t ch);
     void MoveTo(long row, long column);
@@ -79,6 +81,14 @@ Cell Reader::PenCell(uint8_t ch) const {
     return Cell{ch, uint8_t(fg), uint8_t(bg), 0};
 }
 
+// Counts cells touched; false with the error past the limit.
+bool Reader::Work(long cells) {
+    work_ += cells;
+    if (work_ <= kArtMaxCellWork) return true;
+    error_ = ArtError::kTooMuchWork;
+    return false;
+}
+
 // Room in the grid down to the row; false with the error past the limits.
 bool Reader::Reach(int row) {
     if (row >= kArtMaxLines) {
@@ -92,6 +102,7 @@ bool Reader::Reach(int row) {
     if (row >= rows_) {
         rows_ = std::max(row + 1, std::min(2 * rows_, kArtMaxLines));
         if (long(rows_) * columns_ > kArtMaxCells) rows_ = row + 1;
+        if (!Work(long(rows_) * columns_ - long(grid_.cells.size()))) return false;
         grid_.cells.resize(size_t(rows_) * columns_);
     }
     return true;
@@ -127,12 +138,14 @@ void Reader::Tab() { column_ = std::min(columns_, (column_ / 8 + 1) * 8); }
 void Reader::Erase(long how) {
     if (column_ >= columns_ || how > 2 || !Reach(row_)) return;
     int from = how == 0 ? column_ : 0, to = how == 1 ? column_ + 1 : columns_;
+    if (!Work(to - from)) return;
     for (int c = from; c < to; c++) grid_.At(c, row_) = PenCell(' ');
     grid_.height = std::max(grid_.height, row_ + 1);
 }
 
 // ESC [ 2 J: an empty screen, the cursor at its top left.
 void Reader::ClearScreen() {
+    if (!Work(long(grid_.cells.size()))) return;
     grid_.cells.clear();
     grid_.height = grid_.used = 0;
     rows_ = row_ = column_ = 0;
