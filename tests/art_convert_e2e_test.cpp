@@ -150,6 +150,19 @@ TEST_F(ArtRunTest, TerminalsGetUtf8And24BitColoursOnStandardOutput) {
     EXPECT_EQ(cp437[cp437.size() - 128 + 105], 1);
 }
 
+TEST_F(ArtRunTest, PicturesGoToTerminalsAsHalfBlocks) {
+    DrawPairPage();
+    SetPixel(0, 0, 4), SetPixel(0, 1, 4), SetPixel(1, 0, 15), SetPixel(1, 1, 9);
+    WriteFile("two.pic", BitmapFileOf(0, 0, 1, 1));
+    ASSERT_EQ(std::system((std::string(CONVERT_BIN) + " two.pic - --utf8 --truecolor >shown").c_str()), 0);
+    EXPECT_EQ(ReadFile("shown"), "\x1b[38;2;170;0;0;48;2;170;0;0m \x1b[38;2;255;255;255;48;2;85;85;255m"
+                                 "\xe2\x96\x80\x1b[0m\n")
+        << "two bright colours exactly in 24-bit colours";
+    ASSERT_EQ(std::system((std::string(CONVERT_BIN) + " two.pic - --utf8 >shown").c_str()), 0);
+    EXPECT_EQ(ReadFile("shown"), "\x1b[31;41m \x1b[1;37;44m\xe2\x96\x80\x1b[0m\n")
+        << "without iCE the bright background shows dark";
+}
+
 TEST_F(ArtRunTest, LongPiecesAsPicturesInSlices) {
     std::string art;
     for (int l = 0; l < 400; l++) art += "\x1b[" + std::to_string(30 + l % 8) + "m\xdb" + std::to_string(l) + "\r\n";
