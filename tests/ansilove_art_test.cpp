@@ -154,7 +154,7 @@ TEST_F(AnsiloveArt, TheScenesPiecesAsAnsiloveShowsThem) {
 
 TEST_F(AnsiloveArt, FilesOfEveryKindAsAnsiloveShowsThem) {
     ASSERT_EQ(std::system("command -v ansilove >/dev/null 2>&1"), 0);
-    const std::string mixed = std::string("  \xdb\xdb\xdc\xdf\xb0\xb1\xb2" "Aw.|\xc4\xcd\x03", 19) +
+    const std::string mixed = std::string("  \xdb\xdb\xdc\xdf\xb0\xb1\xb2" "Aw.|\xc4\xcd\x03") +
                               std::string(1, '\0') + "\xff";
     // XBin: a palette of colours near the EGA's in another order, a font of its own,
     // compressed, iCE colours; and one with a font 8 pixels high.

@@ -2,10 +2,8 @@
 // characters at a cursor that wraps after the last column at once, as on DOS, SGR
 // colours and the cursor moves; the SAUCE record gives the width and the iCE flag.
 #include <algorithm>
-#include <array>
 #include "ansi/ansi_writer.h"
 #include "frontends/convert/cells.h"
-#include "platform/machine.h"
 
 namespace {
 
