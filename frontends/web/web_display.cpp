@@ -1,0 +1,52 @@
+// The picture of the web page: what the emulated display shows, in the EGA palette as
+// canvas pixels, handed to the page only when it changed. Blinking text blinks as in
+// the window; the page scales the canvas.
+#include <emscripten.h>
+#include <cstring>
+#include "frontends/web/web.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int kMaxPixels = 640 * 400;   // the largest picture (text mode)
+constexpr int kBlinkHalfMs = 267;       // blinking text: on, then off as long
+
+struct Display {
+    uint8_t picture[kMaxPixels];        // what the display shows now
+    uint8_t shown[kMaxPixels];          // what the canvas shows
+    uint32_t rgba[kMaxPixels];
+    uint32_t colours[16];               // the palette as canvas pixels
+    int width = 0, height = 0;          // of the shown picture
+};
+Display d;
+
+bool IsTextMode(int mode) { return mode <= 3 || mode == 7; }
+
+void MapPalette() {
+    for (int i = 0; i < 16; i++) {
+        uint32_t rgb = kEgaPalette[i];
+        d.colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    }
+}
+
+}  // namespace
+
+void PresentFrame(bool force) {
+    const Machine& m = TheMachine();
+    MachineChanges changes = TakeChanges();
+    bool text = IsTextMode(m.videoMode);
+    bool phase = text && long(emscripten_get_now()) / kBlinkHalfMs % 2 == 1;
+    // Graphics that did not change need no look; text is looked at for its blinking.
+    if (!force && !changes.display && changes.x1 > changes.x2 && !text && d.width > 0) return;
+    int w, h;
+    RenderDisplay(d.picture, &w, &h, phase);
+    size_t n = size_t(w) * h;
+    if (!force && w == d.width && h == d.height && std::memcmp(d.picture, d.shown, n) == 0)
+        return;
+    if (d.colours[0] == 0) MapPalette();
+    for (size_t i = 0; i < n; i++) d.rgba[i] = d.colours[d.picture[i] & 15];
+    std::memcpy(d.shown, d.picture, n);
+    d.width = w;
+    d.height = h;
+    web_present(d.rgba, w, h);
+}
