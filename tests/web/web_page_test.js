@@ -1,0 +1,267 @@
+// The web page in headless chromium, against pixmonger-headless: the same key scripts
+// must leave the same logical screen (the flashing cursor's own pixels aside) and the
+// same editor state; a saved picture survives a reload and loads with L; the file
+// panel downloads an ANSI file equal to the driver's.
+//   node web_page_test.js --page FOLDER --headless BINARY --built ON|OFF
+// Exits 77 (skipped) when the page was not built because emscripten is missing.
+'use strict';
+
+const assert = require('assert/strict');
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve, launch } = require('./browser.js');
+
+const WIDTH = 640, HEIGHT = 350;
+const START = '12:00:00';
+
+function options() {
+  const o = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i + 1 < argv.length; i += 2) o[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const k of ['page', 'headless']) if (o[k]) o[k] = path.resolve(o[k]);
+  return o;
+}
+
+// ---- the headless driver ----
+
+function palette() {
+  return [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+}
+
+// A P6 dump back to colour numbers.
+function decodePpm(bytes) {
+  const header = bytes.subarray(0, 20).toString('latin1');
+  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(header);
+  assert.ok(m, 'a PPM dump');
+  const start = m[0].length, n = +m[1] * +m[2];
+  const colours = new Map(palette().map((rgb, i) => [rgb, i]));
+  const out = new Uint8Array(n);
+  for (let i = 0; i < n; i++) {
+    const p = start + 3 * i;
+    const rgb = bytes[p] << 16 | bytes[p + 1] << 8 | bytes[p + 2];
+    out[i] = colours.has(rgb) ? colours.get(rgb) : 255;
+  }
+  return out;
+}
+
+const runDirs = [];
+
+// Runs the driver in a fresh folder holding files; its screen, state and folder.
+function runHeadless(binary, keys, files) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pixmonger-web-'));
+  runDirs.push(dir);
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  const script = path.join(dir, '..', path.basename(dir) + '.keys');
+  fs.writeFileSync(script, keys);
+  runDirs.push(script);
+  const r = childProcess.spawnSync(binary, ['--keys', script, '--time', START,
+    '--screen', 'screen.ppm', '--state', 'state.json'], { cwd: dir, timeout: 120000 });
+  assert.equal(r.status, 0, 'pixmonger-headless: ' + (r.error || r.stderr));
+  const screen = decodePpm(fs.readFileSync(path.join(dir, 'screen.ppm')));
+  const state = JSON.parse(fs.readFileSync(path.join(dir, 'state.json'), 'utf8'));
+  fs.rmSync(path.join(dir, 'screen.ppm'));
+  fs.rmSync(path.join(dir, 'state.json'));
+  return { dir, screen, state, file: (name) => fs.readFileSync(path.join(dir, name)) };
+}
+
+// ---- the page ----
+
+// Empties the page's folder, puts files in and starts the editor afresh.
+async function restart(page, files) {
+  await page.evaluate('pixmonger.ready');
+  await page.evaluate(`(async () => {
+    for (const f of pixmonger.files()) await pixmonger.removeFile(f.name);
+  })()`);
+  for (const [name, bytes] of Object.entries(files)) await writeToPage(page, name, bytes);
+  await page.reload();
+  await page.evaluate('pixmonger.ready');
+}
+
+function writeToPage(page, name, bytes) {
+  return page.evaluate(`pixmonger.writeFile(${JSON.stringify(name)},
+    Uint8Array.from(atob(${JSON.stringify(Buffer.from(bytes).toString('base64'))}),
+                    (c) => c.charCodeAt(0)))`);
+}
+
+async function readFromPage(page, name) {
+  const text = await page.evaluate(`(() => {
+    const b = pixmonger.readFile(${JSON.stringify(name)});
+    let s = '';
+    for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode(...b.subarray(i, i + 8192));
+    return btoa(s);
+  })()`);
+  return Buffer.from(text, 'base64');
+}
+
+// Plays keys and waits until the editor waits for the next; its screen and state.
+async function playOnPage(page, keys) {
+  await page.evaluate(`pixmonger.keys(${JSON.stringify(keys)}); pixmonger.idle()`);
+  const shown = await page.evaluate(`(() => {
+    const b = pixmonger.screen();
+    let s = '';
+    for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode(...b.subarray(i, i + 8192));
+    return { screen: btoa(s), state: pixmonger.state() };
+  })()`);
+  return { screen: new Uint8Array(Buffer.from(shown.screen, 'base64')), state: shown.state };
+}
+
+// ---- the comparison ----
+
+// The cursor flashes on every idle pass, and the page's passes are not the driver's:
+// its own pixels may differ (the cursor's box, and in the zoom its magnified square).
+function cursorPixel(state, x, y) {
+  const reach = Math.max(state.cursorWidth, state.cursorHeight, 16);
+  return Math.abs(x - state.cursorX) <= reach && Math.abs(y - state.cursorY) <= reach;
+}
+
+function compareScreens(name, web, headless, allowed) {
+  const wrong = [];
+  for (let y = 0; y < HEIGHT; y++) {
+    for (let x = 0; x < WIDTH; x++) {
+      const i = y * WIDTH + x;
+      if (web.screen[i] !== headless.screen[i] && !allowed(x, y)) wrong.push([x, y]);
+    }
+  }
+  const first = wrong.slice(0, 8).map(([x, y]) =>
+    `(${x},${y}) page ${web.screen[y * WIDTH + x]} driver ${headless.screen[y * WIDTH + x]}`);
+  assert.equal(wrong.length, 0, `${name}: pixels differ: ${first.join(', ')}`);
+}
+
+// Every field of the state as the driver dumps it; the clock text aside, since the
+// page's clock runs in real time from ?time= on.
+function compareStates(name, web, headless) {
+  const strip = (s) => Object.fromEntries(Object.entries(s).filter(([k]) => k !== 'clockText'));
+  assert.deepEqual(strip(web.state), strip(headless.state), name + ': state');
+  assert.deepEqual(Object.keys(web.state), Object.keys(headless.state), name + ': fields');
+}
+
+// A screen as a PPM, to look at when a comparison fails.
+function writePpm(file, screen) {
+  const rgb = palette();
+  const out = Buffer.alloc(WIDTH * HEIGHT * 3);
+  screen.forEach((c, i) => {
+    const v = rgb[c & 15];
+    out[3 * i] = v >> 16;
+    out[3 * i + 1] = v >> 8 & 255;
+    out[3 * i + 2] = v & 255;
+  });
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${WIDTH} ${HEIGHT}\n255\n`), out]));
+}
+
+function compareRuns(name, web, headless, zoomSquare) {
+  if (process.env.PIXMONGER_WEB_DUMP) {
+    const stem = path.join(process.env.PIXMONGER_WEB_DUMP, name.replace(/\W+/g, '_'));
+    writePpm(stem + '.web.ppm', web.screen);
+    writePpm(stem + '.driver.ppm', headless.screen);
+  }
+  compareStates(name, web, headless);
+  compareScreens(name, web, headless, (x, y) =>
+    cursorPixel(headless.state, x, y) || (zoomSquare && zoomSquare(x, y)));
+}
+
+// ---- the cases ----
+
+// A black box inside the Selector's start box (0, 0)-(78, 150), and the cursor moved
+// into it for the fills.
+const BOX = 'r<Down*2><Enter>10<Enter>20<Enter>70<Enter>120<Enter>0<Enter>x40<Enter>y60<Enter>';
+const RED = 'r<Down*3><Enter>60<Enter>60<Enter>70<Enter>70<Enter>4<Enter>';
+
+// The zoom window's magnified cursor square lies in the right half of the screen.
+const zoomWindow = (x) => x >= 320;
+
+const CASES = [
+  { name: 'a shape', keys: BOX + 'r<Enter><Enter*7>' },
+  { name: 'a fill', keys: BOX + 'f<Enter>5<Enter>p' },
+  { name: 'text', keys: 't<Down*2><Enter>14<Enter>wPixmonger<Enter>on the web<Esc>' },
+  { name: 'the zoom', keys: RED + 'z<Right*22><Down*22><Enter>+', zoomSquare: zoomWindow },
+  { name: 'the help and back', keys: BOX + 'Hs<PgDn><Esc>z<End><Esc><Esc>' },
+  { name: 'a Glyphate save', keys: BOX + 's<Enter><Down*3><Enter>OUT.ANS<Enter>',
+    file: 'OUT.ANS' },
+];
+
+async function downloadFromPanel(browser, page, name, folder) {
+  await browser.send('Browser.setDownloadBehavior',
+      { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const done = browser.waitFor('Browser.downloadProgress',
+      (p) => p.state === 'completed' || p.state === 'canceled');
+  await page.evaluate(`document.querySelector(
+      'li[data-name=${JSON.stringify(name)}] button[title^="Download"]').click()`);
+  const progress = await done;
+  assert.equal(progress.state, 'completed', 'the download of ' + name);
+  return fs.readFileSync(path.join(folder, name));
+}
+
+async function main() {
+  const o = options();
+  if (o.built !== 'ON') {
+    console.log('SKIPPED: emscripten (emcmake) is not installed, so the web page was not ' +
+        'built; ./dev installs it');
+    return 77;
+  }
+  assert.ok(fs.existsSync(path.join(o.page, 'pixmonger.wasm')),
+      'the web page is built in ' + o.page);
+
+  // The configuration file the editor writes at Y to its question, for every start.
+  const first = runHeadless(o.headless, 'y<Esc>', {});
+  const start = { 'pxm3.cfg': first.file('pxm3.cfg') };
+
+  const server = await serve(o.page);
+  const browser = await launch();
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'pixmonger-downloads-'));
+  runDirs.push(downloads);
+  try {
+    const page = await browser.open(server.url + '?time=' + START);
+    for (const c of CASES) {
+      const keys = '<Esc>' + c.keys;
+      const headless = runHeadless(o.headless, keys, start);
+      await restart(page, start);
+      const web = await playOnPage(page, keys);
+      compareRuns(c.name, web, headless, c.zoomSquare);
+      if (c.file) {
+        const expected = headless.file(c.file);
+        assert.ok(expected.length > 0, c.file + ' written by the driver');
+        assert.ok((await readFromPage(page, c.file)).equals(expected), c.file + ' in the folder');
+        await page.evaluate('pixmonger.flush()');
+        const got = await downloadFromPanel(browser, page, c.file, downloads);
+        assert.ok(got.equals(expected), c.file + ' as downloaded equals the driver\'s');
+      }
+      console.log('ok: ' + c.name);
+    }
+
+    // A picture saved, the page reloaded: the file is still there and L loads it.
+    const save = '<Esc>' + BOX + 'f<Enter>9<Enter>p' + 's<Enter><Enter>SAVED.PIC<Enter>';
+    const saved = runHeadless(o.headless, save, start);
+    await restart(page, start);
+    await playOnPage(page, save);
+    await page.evaluate('pixmonger.flush()');
+    await page.reload();
+    await page.evaluate('pixmonger.ready');
+    const names = (await page.evaluate('pixmonger.files()')).map((f) => f.name);
+    assert.ok(names.includes('SAVED.PIC'), 'SAVED.PIC after the reload: ' + names.join(' '));
+    const picture = await readFromPage(page, 'SAVED.PIC');
+    assert.ok(picture.equals(saved.file('SAVED.PIC')), 'SAVED.PIC equals the driver\'s');
+    const load = '<Esc>lSAVED.PIC<Enter><Enter>';
+    const web = await playOnPage(page, load);
+    const headless = runHeadless(o.headless, load, { ...start, 'SAVED.PIC': picture });
+    compareRuns('the picture loaded after a reload', web, headless);
+    // The load put the saved page back: the filled box is there.
+    assert.equal(web.screen[30 * WIDTH + 30], 9, 'the fill of the loaded picture');
+    console.log('ok: a saved picture survives a reload and loads with L');
+
+    assert.deepEqual(page.errors, [], 'errors in the page');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  for (const d of runDirs) fs.rmSync(d, { recursive: true, force: true });
+  return 0;
+}
+
+main().then((status) => process.exit(status), (error) => {
+  console.error(error && error.stack ? error.stack : error);
+  console.error('run folders kept: ' + runDirs.join(' '));
+  process.exit(1);
+});
