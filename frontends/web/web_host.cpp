@@ -24,8 +24,9 @@ constexpr double kAwakeAfterKeyMs = 2000;
 // counts of empty polls (the selection box's steps, the fool's pace) keep a human
 // length in time, as in the window.
 constexpr double kIdleOpsPerMs = 2.4;
-// The editor waits for a key while its last poll found none and it polls again
-// within this many operations.
+// The editor idles while its last poll found no key and it polls again within this
+// many operations; the work a key starts, and long stretches without a poll, run at
+// full speed.
 constexpr int kIdleReach = 256;
 // Keys the queue holds at most, like the PC's type-ahead buffer.
 constexpr int kTypeAhead = 15;
@@ -36,6 +37,7 @@ struct Pacing {
     int ops = 0;                   // operations since the last idle frame
     int share = 240;               // operations the current idle frame lets through
     int sincePoll = kIdleReach;    // operations since the last poll
+    bool lastPollEmpty = false;    // the last poll found no key
     int emptyPolls = 0;            // polls in a row that found nothing to do
     std::minstd_rand random{20260};
 };
@@ -68,6 +70,7 @@ bool FeedHookScript() {
 void KeyCame() {
     pace.lastKeyMs = emscripten_get_now();
     pace.emptyPolls = 0;
+    pace.lastPollEmpty = false;
 }
 
 // Shows the frame and sleeps until the idle frame ends or a key comes.
@@ -114,20 +117,18 @@ void StartWebClock(long long startMs) {
 void HostTick(bool polled) {
     pace.ops++;
     if (polled) {
-        bool played = FeedHookScript();
-        bool found = played || KeysWaiting() > 0;
-        // Two empty polls close together: the editor waits for a key. The headless
-        // driver ends its run at the same poll.
-        if (found) pace.emptyPolls = 0;
-        else if (pace.sincePoll < kIdleReach) pace.emptyPolls++;
-        else pace.emptyPolls = 1;
+        bool played = FeedHookScript();   // an empty poll of the script is no wait
+        pace.lastPollEmpty = !played && KeysWaiting() == 0;
+        pace.emptyPolls = pace.lastPollEmpty ? pace.emptyPolls + 1 : 0;
         pace.sincePoll = 0;
+        // The second empty poll: the editor waits for a key. The headless driver ends
+        // its run at this poll when its script is used up.
         if (pace.emptyPolls == 2) web_idle_reached();
     } else {
         pace.sincePoll = std::min(pace.sincePoll + 1, kIdleReach);
     }
     double now = emscripten_get_now();
-    if (pace.emptyPolls >= 2 && pace.sincePoll < kIdleReach && pace.ops >= pace.share)
+    if (pace.lastPollEmpty && pace.sincePoll < kIdleReach && pace.ops >= pace.share)
         IdleFrame(now);
     else if (now >= pace.frameEnd)
         BusyFrame();

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/services.h"
+#include "platform/textscreen.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const char* const kDataFolder = "/data";
 
 std::string lastError;
 std::string lastState;
+std::string lastText;
 
 }  // namespace
 
@@ -63,6 +65,12 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_screen() { return &TheMachine().vram[0][
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
     lastState = EditorStateJson();
     return lastState.c_str();
+}
+
+// The shown text page as 25 lines of 80 characters, UTF-8.
+EMSCRIPTEN_KEEPALIVE const char* web_text() {
+    lastText = TextPageAsUtf8(TheMachine().shownPage);
+    return lastText.c_str();
 }
 
 // The canvas again in full (after the page came back into view).

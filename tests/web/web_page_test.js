@@ -58,13 +58,14 @@ function runHeadless(binary, keys, files) {
   fs.writeFileSync(script, keys);
   runDirs.push(script);
   const r = childProcess.spawnSync(binary, ['--keys', script, '--time', START,
-    '--screen', 'screen.ppm', '--state', 'state.json'], { cwd: dir, timeout: 120000 });
+    '--screen', 'screen.ppm', '--state', 'state.json', '--text', 'text.txt'],
+  { cwd: dir, timeout: 120000 });
   assert.equal(r.status, 0, 'pixmonger-headless: ' + (r.error || r.stderr));
   const screen = decodePpm(fs.readFileSync(path.join(dir, 'screen.ppm')));
   const state = JSON.parse(fs.readFileSync(path.join(dir, 'state.json'), 'utf8'));
-  fs.rmSync(path.join(dir, 'screen.ppm'));
-  fs.rmSync(path.join(dir, 'state.json'));
-  return { dir, screen, state, file: (name) => fs.readFileSync(path.join(dir, name)) };
+  const text = fs.readFileSync(path.join(dir, 'text.txt'), 'utf8');
+  for (const dump of ['screen.ppm', 'state.json', 'text.txt']) fs.rmSync(path.join(dir, dump));
+  return { dir, screen, state, text, file: (name) => fs.readFileSync(path.join(dir, name)) };
 }
 
 // ---- the page ----
@@ -96,22 +97,27 @@ async function readFromPage(page, name) {
   return Buffer.from(text, 'base64');
 }
 
-// Plays keys and waits until the editor waits for the next; its screen and state.
+// Plays keys and waits until the editor waits for the next; its screen, state and text
+// page at that poll.
 async function playOnPage(page, keys) {
-  await page.evaluate(`pixmonger.keys(${JSON.stringify(keys)}); pixmonger.idle()`);
-  const shown = await page.evaluate(`(() => {
-    const b = pixmonger.screen();
+  const shown = await page.evaluate(`(async () => {
+    pixmonger.keys(${JSON.stringify(keys)});
+    const { screen, state, text } = await pixmonger.idle();
     let s = '';
-    for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode(...b.subarray(i, i + 8192));
-    return { screen: btoa(s), state: pixmonger.state() };
+    for (let i = 0; i < screen.length; i += 8192)
+      s += String.fromCharCode(...screen.subarray(i, i + 8192));
+    return { screen: btoa(s), state, text };
   })()`);
-  return { screen: new Uint8Array(Buffer.from(shown.screen, 'base64')), state: shown.state };
+  return {
+    screen: new Uint8Array(Buffer.from(shown.screen, 'base64')),
+    state: shown.state,
+    text: shown.text,
+  };
 }
 
 // ---- the comparison ----
 
-// The cursor flashes on every idle pass, and the page's passes are not the driver's:
-// its own pixels may differ (the cursor's box, and in the zoom its magnified square).
+// The cursor flashes on every idle pass: its own pixels are left out of the comparison.
 function cursorPixel(state, x, y) {
   const reach = Math.max(state.cursorWidth, state.cursorHeight, 16);
   return Math.abs(x - state.cursorX) <= reach && Math.abs(y - state.cursorY) <= reach;
@@ -151,15 +157,15 @@ function writePpm(file, screen) {
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${WIDTH} ${HEIGHT}\n255\n`), out]));
 }
 
-function compareRuns(name, web, headless, zoomSquare) {
+function compareRuns(name, web, headless) {
+  assert.equal(web.text, headless.text, name + ': the shown text page');
   if (process.env.PIXMONGER_WEB_DUMP) {
     const stem = path.join(process.env.PIXMONGER_WEB_DUMP, name.replace(/\W+/g, '_'));
     writePpm(stem + '.web.ppm', web.screen);
     writePpm(stem + '.driver.ppm', headless.screen);
   }
   compareStates(name, web, headless);
-  compareScreens(name, web, headless, (x, y) =>
-    cursorPixel(headless.state, x, y) || (zoomSquare && zoomSquare(x, y)));
+  compareScreens(name, web, headless, (x, y) => cursorPixel(headless.state, x, y));
 }
 
 // ---- the cases ----
@@ -169,18 +175,40 @@ function compareRuns(name, web, headless, zoomSquare) {
 const BOX = 'r<Down*2><Enter>10<Enter>20<Enter>70<Enter>120<Enter>0<Enter>x40<Enter>y60<Enter>';
 const RED = 'r<Down*3><Enter>60<Enter>60<Enter>70<Enter>70<Enter>4<Enter>';
 
-// The zoom window's magnified cursor square lies in the right half of the screen.
-const zoomWindow = (x) => x >= 320;
-
 const CASES = [
   { name: 'a shape', keys: BOX + 'r<Enter><Enter*7>' },
   { name: 'a fill', keys: BOX + 'f<Enter>5<Enter>p' },
   { name: 'text', keys: 't<Down*2><Enter>14<Enter>wPixmonger<Enter>on the web<Esc>' },
-  { name: 'the zoom', keys: RED + 'z<Right*22><Down*22><Enter>+', zoomSquare: zoomWindow },
+  { name: 'the zoom', keys: RED + 'z<Right*22><Down*22><Enter>+' },
+  { name: 'the help', keys: BOX + 'Hs<PgDn>' },
   { name: 'the help and back', keys: BOX + 'Hs<PgDn><Esc>z<End><Esc><Esc>' },
+  { name: 'a random background', keys: 'g<Down*4><Enter>40<Enter><Enter><Right*20><Down*20><Enter>' },
   { name: 'a Glyphate save', keys: BOX + 's<Enter><Down*3><Enter>OUT.ANS<Enter>',
     file: 'OUT.ANS' },
 ];
+
+// The DOM key names of the page's keyboard and the key script's names for them.
+const DOM_KEYS = {
+  Up: ['ArrowUp', 38], Down: ['ArrowDown', 40], Left: ['ArrowLeft', 37],
+  Right: ['ArrowRight', 39], Home: ['Home', 36], End: ['End', 35], PgUp: ['PageUp', 33],
+  PgDn: ['PageDown', 34], Enter: ['Enter', 13], Esc: ['Escape', 27], Bksp: ['Backspace', 8],
+};
+
+// Presses keys on the page's keyboard (a script's characters and <Name> tokens
+// without counts), one at a time, each once the editor waits for it.
+async function typeOnKeyboard(page, keys) {
+  for (const token of keys.match(/<[^>]+>|./g)) {
+    const name = token.length > 1 ? token.slice(1, -1) : '';
+    const [key, code] = name ? DOM_KEYS[name]
+      : [token, token.toUpperCase().charCodeAt(0)];
+    const event = { key, windowsVirtualKeyCode: code, text: name && key !== 'Enter' ? '' : token };
+    if (key === 'Enter') event.text = '\r';
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, windowsVirtualKeyCode: code });
+    await page.evaluate('pixmonger.idle()');
+  }
+  return playOnPage(page, '');
+}
 
 async function downloadFromPanel(browser, page, name, folder) {
   await browser.send('Browser.setDownloadBehavior',
@@ -219,7 +247,7 @@ async function main() {
       const headless = runHeadless(o.headless, keys, start);
       await restart(page, start);
       const web = await playOnPage(page, keys);
-      compareRuns(c.name, web, headless, c.zoomSquare);
+      compareRuns(c.name, web, headless);
       if (c.file) {
         const expected = headless.file(c.file);
         assert.ok(expected.length > 0, c.file + ' written by the driver');
@@ -230,6 +258,15 @@ async function main() {
       }
       console.log('ok: ' + c.name);
     }
+
+    // The same keys from the keyboard of the page, as the window program reads them.
+    const typed = '<Esc>r<Down*2><Enter>10<Enter>20<Enter>7<Bksp>70<Enter>120<Enter>' +
+        '0<Enter><Right><Right><Home><PgDn><End><PgUp><Left><Up>';
+    const headlessTyped = runHeadless(o.headless, typed, start);
+    await restart(page, start);
+    const expanded = typed.replace(/<(\w+)\*(\d+)>/g, (m, k, n) => `<${k}>`.repeat(+n));
+    compareRuns('keys of the keyboard', await typeOnKeyboard(page, expanded), headlessTyped);
+    console.log('ok: keys of the keyboard');
 
     // A picture saved, the page reloaded: the file is still there and L loads it.
     const save = '<Esc>' + BOX + 'f<Enter>9<Enter>p' + 's<Enter><Enter>SAVED.PIC<Enter>';
@@ -243,6 +280,44 @@ async function main() {
     assert.ok(names.includes('SAVED.PIC'), 'SAVED.PIC after the reload: ' + names.join(' '));
     const picture = await readFromPage(page, 'SAVED.PIC');
     assert.ok(picture.equals(saved.file('SAVED.PIC')), 'SAVED.PIC equals the driver\'s');
+    // Files come in through the chooser and by drag and drop.
+    const outside = fs.mkdtempSync(path.join(os.tmpdir(), 'pixmonger-upload-'));
+    runDirs.push(outside);
+    for (const name of ['CHOSEN.PIC', 'DROPPED.PIC'])
+      fs.writeFileSync(path.join(outside, name), picture);
+    const doc = await page.send('DOM.getDocument', {});
+    const input = await page.send('DOM.querySelector',
+        { nodeId: doc.root.nodeId, selector: '#file-chooser' });
+    await page.send('DOM.setFileInputFiles',
+        { nodeId: input.nodeId, files: [path.join(outside, 'CHOSEN.PIC')] });
+    const drag = { x: 200, y: 200, data: { items: [], files: [path.join(outside, 'DROPPED.PIC')],
+      dragOperationsMask: 1 } };
+    for (const type of ['dragEnter', 'dragOver', 'drop'])
+      await page.send('Input.dispatchDragEvent', { type, ...drag });
+    for (const name of ['CHOSEN.PIC', 'DROPPED.PIC']) {
+      await page.evaluate(`(async () => {
+        while (!pixmonger.files().some((f) => f.name === ${JSON.stringify(name)}))
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        await pixmonger.flush();
+      })()`);
+      assert.ok((await readFromPage(page, name)).equals(picture), name + ' taken in whole');
+    }
+    console.log('ok: files taken in through the chooser and by drag and drop');
+
+    // The panel deletes a file only once the question is answered with Yes.
+    const button = (name, title) => `document.querySelector(
+        'li[data-name=${JSON.stringify(name)}] button[title^=${JSON.stringify(title)}]').click()`;
+    await page.evaluate(button('CHOSEN.PIC', 'Delete'));
+    await page.evaluate(button('CHOSEN.PIC', 'Keep'));
+    await page.evaluate(button('CHOSEN.PIC', 'Delete'));
+    assert.ok(await page.evaluate('pixmonger.files().some((f) => f.name === "CHOSEN.PIC")'),
+        'kept while the question stands and after No');
+    await page.evaluate(button('CHOSEN.PIC', 'Yes'));
+    await page.evaluate('pixmonger.flush()');
+    assert.ok(!await page.evaluate('pixmonger.files().some((f) => f.name === "CHOSEN.PIC")'),
+        'deleted after Yes');
+    console.log('ok: the panel deletes a file after asking');
+
     const load = '<Esc>lSAVED.PIC<Enter><Enter>';
     const web = await playOnPage(page, load);
     const headless = runHeadless(o.headless, load, { ...start, 'SAVED.PIC': picture });
@@ -250,6 +325,30 @@ async function main() {
     // The load put the saved page back: the filled box is there.
     assert.equal(web.screen[30 * WIDTH + 30], 9, 'the fill of the loaded picture');
     console.log('ok: a saved picture survives a reload and loads with L');
+
+    // O has no shell to run: one line on the text screen, and any key goes back.
+    await restart(page, start);
+    const before = await playOnPage(page, '<Esc>' + BOX);
+    const shell = await playOnPage(page, 'o');
+    assert.equal(shell.state.videoMode, 3, 'O shows the text screen');
+    assert.match(shell.text, /^Type 'EXIT' to retern *\nThare iz no shell in a web browzer\./);
+    const back = await playOnPage(page, 'x');
+    assert.equal(back.state.videoMode, before.state.videoMode, 'a key after O: graphics again');
+    compareScreens('after O', back, before, (x, y) => cursorPixel(before.state, x, y));
+    console.log('ok: O tells that there is no shell and comes back at a key');
+
+    // Q ends on the exit screen and a page that offers to start again.
+    const quit = await playOnPage(page, 'qy');
+    assert.equal(quit.state.quitRequested, -1);
+    assert.equal(await page.evaluate('pixmonger.ended()'), true, 'the editor has ended');
+    assert.equal(await page.evaluate('document.getElementById("ended").hidden'), false,
+        'the page offers to start again');
+    const restarted = page.browser.waitFor('Page.loadEventFired');
+    await page.evaluate('document.getElementById("start-again").click()');
+    await restarted;
+    await page.evaluate('pixmonger.ready');
+    assert.equal(await page.evaluate('pixmonger.ended()'), false, 'started again');
+    console.log('ok: Q ends on a page that starts the editor again');
 
     assert.deepEqual(page.errors, [], 'errors in the page');
   } finally {

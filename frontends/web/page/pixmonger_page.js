@@ -253,7 +253,7 @@ var Module = (function () {
     q.className = 'name';
     q.textContent = 'Delete ' + name + '?';
     item.append(q,
-        button('Yes', 'Delete ' + name, () => removeFile(name), true),
+        button('Yes', 'Yes, delete ' + name, () => removeFile(name), true),
         button('No', 'Keep ' + name, showFiles));
   }
 
@@ -333,10 +333,24 @@ var Module = (function () {
     flush();
   }
 
+  // What the machine shows: the logical screen, the editor state, the text page.
+  function snapshot() {
+    const p = Module._web_screen();
+    return {
+      screen: Module.HEAPU8.slice(p, p + SCREEN_BYTES),
+      state: JSON.parse(Module.UTF8ToString(Module._web_state())),
+      text: Module.UTF8ToString(Module._web_text()),
+    };
+  }
+
+  // Called by the editor at the poll where it starts to wait: the waiters get the
+  // machine as it stands at that poll, where the headless driver ends its run.
   function idleReached() {
+    if (idleWaiters.length === 0) return;
     const waiters = idleWaiters;
     idleWaiters = [];
-    waiters.forEach((w) => w());
+    const shown = snapshot();
+    waiters.forEach((w) => w(shown));
   }
 
   // ---- the testing hook ----
@@ -350,18 +364,20 @@ var Module = (function () {
         throw new Error(Module.UTF8ToString(Module._web_error()));
       wakeEditor();
     },
-    // Resolves once the editor waits for a key and nothing is queued (or it ended).
+    // Resolves once the editor waits for a key and nothing is queued (or it ended),
+    // with { screen, state, text } as they stood at that moment.
     idle() {
       return new Promise((resolve) => {
-        if (hasEnded || Module._web_idle()) resolve();
+        if (hasEnded || Module._web_idle()) resolve(snapshot());
         else idleWaiters.push(resolve);
       });
     },
-    screen() {
-      const p = Module._web_screen();
-      return Module.HEAPU8.slice(p, p + SCREEN_BYTES);
-    },
-    state() { return JSON.parse(Module.UTF8ToString(Module._web_state())); },
+    // The 640 x 350 logical screen as colour numbers, a byte a pixel.
+    screen: () => snapshot().screen,
+    // The editor state, as the driver's --state dump has it.
+    state: () => snapshot().state,
+    // The shown text page, as the driver's --text dump has it.
+    text: () => snapshot().text,
     files,
     readFile,
     writeFile,
