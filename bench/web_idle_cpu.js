@@ -51,7 +51,7 @@ async function main() {
     const page = await browser.open(server.url + '?time=12:00:00');
     await page.evaluate('pixmonger.ready');
     await page.evaluate(`pixmonger.keys(${JSON.stringify(select ? 'y<Esc>s' : 'y<Esc>')});
-                         pixmonger.idle()`);
+                         pixmonger.idle().then(() => true)`);
     await sleep(3000);   // past the livelier frames that follow a key
     await measure(browser, select ? 'the Selector waiting' : 'the drawing loop waiting');
   } finally {

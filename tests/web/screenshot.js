@@ -26,7 +26,8 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride',
         { width: 1280, height: 760, deviceScaleFactor: 1, mobile: false });
     await page.evaluate('pixmonger.ready');
-    await page.evaluate(`pixmonger.keys(${JSON.stringify(KEYS)}); pixmonger.idle()`);
+    await page.evaluate(`pixmonger.keys(${JSON.stringify(KEYS)});
+                         pixmonger.idle().then(() => true)`);
     await new Promise((resolve) => setTimeout(resolve, 1000));   // the panel's listing
     const shot = await page.send('Page.captureScreenshot', { format: 'png' });
     fs.writeFileSync(out, Buffer.from(shot.data, 'base64'));

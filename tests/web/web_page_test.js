@@ -205,7 +205,7 @@ async function typeOnKeyboard(page, keys) {
     if (key === 'Enter') event.text = '\r';
     await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
     await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, windowsVirtualKeyCode: code });
-    await page.evaluate('pixmonger.idle()');
+    await page.evaluate('pixmonger.idle().then(() => true)');
   }
   return playOnPage(page, '');
 }
@@ -234,7 +234,9 @@ async function main() {
 
   // The configuration file the editor writes at Y to its question, for every start.
   const first = runHeadless(o.headless, 'y<Esc>', {});
-  const start = { 'pxm3.cfg': first.file('pxm3.cfg') };
+  const config = fs.readdirSync(first.dir).find((n) => n.toUpperCase() === 'PXM3.CFG');
+  assert.ok(config, 'the driver wrote PXM3.CFG');
+  const start = { [config]: first.file(config) };
 
   const server = await serve(o.page);
   const browser = await launch();
