@@ -1,7 +1,8 @@
-// The key-script parser shared by the headless driver and the test host, and the
-// cursor that plays a parsed script one entry at a time.
+// The key-script reader shared by the headless driver and the test host: a script's
+// text read a piece at a time, parsed a step at a time and played one entry a poll.
 #include "platform/keyscript.h"
 
+#include <sys/stat.h>
 #include <cctype>
 #include "platform/cp437.h"
 
@@ -114,56 +115,172 @@ bool KeyOfTokenName(const std::string& name, std::string& key) {
     return false;
 }
 
-bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps,
-                    std::string& error) {
-    steps.clear();
-    int line = 1;
-    size_t i = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;   // a byte-order mark is no key
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\n' || c == '\r') {   // line ends are no keys
-            if (c == '\n' || i + 1 >= text.size() || text[i + 1] != '\n') line++;
-            i++;
-            continue;
-        }
-        ScriptStep step;
-        if (c == '<') {
-            size_t close = text.find_first_of(">\r\n", i + 1);
-            if (close == std::string::npos || text[close] != '>') {
-                size_t end = close == std::string::npos ? text.size() : close;
-                error = "unterminated token " + text.substr(i, end - i) + " on line " +
-                        std::to_string(line);
-                return false;
-            }
-            std::string inside = text.substr(i + 1, close - i - 1);
-            if (!ParseToken(inside, step)) {
-                error = "unknown token <" + inside + "> on line " + std::to_string(line);
-                return false;
-            }
-            i = close + 1;
-        } else {
-            size_t n = SequenceLength(text, i);
-            if (!KeyOfCharacter(text, i, n, step.key)) {
-                error = "character " + text.substr(i, n) + " on line " + std::to_string(line) +
-                        " is not on the keyboard";
-                return false;
-            }
-            i += n;
-        }
-        if (step.count > 0) steps.push_back(step);
+namespace {
+
+// Reads the next piece of the file onto the buffer, dropping the parsed part first
+// once it is the larger half.
+void ReadPiece(ScriptText& t) {
+    if (!t.file) {
+        t.ended = true;
+        return;
     }
+    if (t.at > 0 && t.at >= t.buffer.size() / 2) {
+        t.buffer.erase(0, t.at);
+        t.at = 0;
+    }
+    size_t old = t.buffer.size();
+    t.buffer.resize(old + t.piece);
+    size_t n = std::fread(t.buffer.data() + old, 1, t.piece, t.file.get());
+    t.buffer.resize(old + n);
+    if (n < t.piece) t.ended = true;
+}
+
+// Reads until need bytes stand from at on, or the text has ended.
+void Fill(ScriptText& t, size_t need) {
+    while (!t.ended && t.buffer.size() - t.at < need) ReadPiece(t);
+}
+
+// Where the token that starts at `at` ends: its '>' or the line end that cuts it off,
+// or npos at the end of the text.
+size_t FindTokenEnd(ScriptText& t) {
+    size_t searched = 1;   // bytes from at on that hold none of them
+    for (;;) {
+        size_t end = t.buffer.find_first_of(">\r\n", t.at + searched);
+        if (end != std::string::npos || t.ended) return end;
+        searched = t.buffer.size() - t.at;
+        ReadPiece(t);
+    }
+}
+
+// The step of the token at `at` (one <...>), with at moved past it.
+bool ReadToken(ScriptText& t, ScriptStep& step, std::string& error) {
+    size_t close = FindTokenEnd(t);
+    const std::string& text = t.buffer;
+    if (close == std::string::npos || text[close] != '>') {
+        size_t end = close == std::string::npos ? text.size() : close;
+        error = "unterminated token " + text.substr(t.at, end - t.at) + " on line " +
+                std::to_string(t.line);
+        return false;
+    }
+    std::string inside = text.substr(t.at + 1, close - t.at - 1);
+    if (!ParseToken(inside, step)) {
+        error = "unknown token <" + inside + "> on line " + std::to_string(t.line);
+        return false;
+    }
+    t.at = close + 1;
     return true;
 }
 
-bool ScriptUsedUp(const KeyScript& script) { return script.step >= script.steps.size(); }
+}  // namespace
+
+ScriptText ScriptOfString(std::string text) {
+    ScriptText t;
+    t.buffer = std::move(text);
+    t.ended = true;
+    return t;
+}
+
+int ReadScriptStep(ScriptText& t, ScriptStep& step, std::string& error) {
+    if (!t.started) {   // a byte-order mark is no key
+        t.started = true;
+        Fill(t, 3);
+        if (t.buffer.compare(t.at, 3, "\xEF\xBB\xBF") == 0) t.at += 3;
+    }
+    for (;;) {
+        Fill(t, 4);   // the longest character, and a CR with what follows it
+        if (t.at >= t.buffer.size()) return 0;
+        const std::string& text = t.buffer;
+        char c = text[t.at];
+        if (c == '\n' || c == '\r') {   // line ends are no keys
+            if (c == '\n' || t.at + 1 >= text.size() || text[t.at + 1] != '\n') t.line++;
+            t.at++;
+            continue;
+        }
+        step = ScriptStep{};
+        if (c == '<') {
+            if (!ReadToken(t, step, error)) return -1;
+        } else {
+            size_t n = SequenceLength(text, t.at);
+            if (!KeyOfCharacter(text, t.at, n, step.key)) {
+                error = "character " + text.substr(t.at, n) + " on line " +
+                        std::to_string(t.line) + " is not on the keyboard";
+                return -1;
+            }
+            t.at += n;
+        }
+        if (step.count > 0) return 1;
+    }
+}
+
+bool CheckScriptText(ScriptText& text, std::string& error) {
+    ScriptStep step;
+    int got;
+    while ((got = ReadScriptStep(text, step, error)) > 0) {}
+    return got == 0;
+}
+
+bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps,
+                    std::string& error) {
+    steps.clear();
+    ScriptText t = ScriptOfString(text);
+    ScriptStep step;
+    int got;
+    while ((got = ReadScriptStep(t, step, error)) > 0) steps.push_back(step);
+    return got == 0;
+}
+
+namespace {
+
+// A copy of a file that can be read once only (a pipe) in a temporary file, read from
+// its start; null when it can not be made.
+FILE* RereadableCopy(FILE* in) {
+    FILE* copy = std::tmpfile();
+    if (!copy) return nullptr;
+    char piece[1 << 16];
+    size_t n;
+    while ((n = std::fread(piece, 1, sizeof piece, in)) > 0)
+        if (std::fwrite(piece, 1, n, copy) != n) break;
+    if (std::ferror(in) || std::ferror(copy) || std::fflush(copy) != 0 ||
+        std::fseek(copy, 0, SEEK_SET) != 0) {
+        std::fclose(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
+bool OpenScriptFile(const std::string& path, ScriptText& text, std::string& error) {
+    error.clear();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    if (!S_ISREG(st.st_mode)) {
+        FILE* copy = RereadableCopy(f);
+        std::fclose(f);
+        if (!copy) return false;
+        f = copy;
+    }
+    text = ScriptText{};
+    text.file.reset(f);
+    if (!CheckScriptText(text, error)) return false;
+    if (std::fseek(f, 0, SEEK_SET) != 0) return false;
+    std::unique_ptr<FILE, ScriptFileCloser> file = std::move(text.file);
+    text = ScriptText{};
+    text.file = std::move(file);
+    return true;
+}
 
 bool NextScriptEntry(KeyScript& script, std::string& key) {
-    if (ScriptUsedUp(script)) return false;
-    const ScriptStep& s = script.steps[script.step];
-    key = s.key;
-    if (++script.done >= s.count) {
-        script.step++;
-        script.done = 0;
+    while (script.left == 0) {
+        if (script.texts.empty() || !script.error.empty()) return false;
+        int got = ReadScriptStep(script.texts.front(), script.step, script.error);
+        if (got < 0) return false;
+        if (got == 0) script.texts.pop_front();
+        else script.left = script.step.count;
     }
+    key = script.step.key;
+    script.left--;
     return true;
 }

@@ -22,18 +22,20 @@ constexpr auto kLongestShellTurn = std::chrono::seconds(3);
 
 }  // namespace
 
-void StartScript(const KeyScript& keys, int tail, long long startMs) {
-    script = keys;
+void StartScript(KeyScript keys, int tail, long long startMs) {
+    script = std::move(keys);
     tailPolls = tailLeft = tail;
     polls = 0;
     clockMs = startMs;
     lastShellOutput = {};
 }
 
-void AppendScript(const std::vector<ScriptStep>& steps) {
-    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+void AppendScript(ScriptText text) {
+    script.texts.push_back(std::move(text));
     tailLeft = tailPolls;
 }
+
+const std::string& ScriptFault() { return script.error; }
 
 bool ScriptPoll() {
     polls++;
@@ -44,7 +46,7 @@ bool ScriptPoll() {
         PushKey(key);
         return true;
     }
-    if (tailLeft <= 0) return false;
+    if (tailLeft <= 0 || !script.error.empty()) return false;
     tailLeft--;
     return true;
 }

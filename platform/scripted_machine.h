@@ -5,9 +5,12 @@
 #include "platform/keyscript.h"
 
 // Starts afresh: the script to play, the empty polls granted after it, the clock.
-void StartScript(const KeyScript& script, int tailPolls, long long startMs);
-// Appends steps to the keys still to come and grants a fresh tail.
-void AppendScript(const std::vector<ScriptStep>& steps);
+void StartScript(KeyScript script, int tailPolls, long long startMs);
+// Appends a text to the keys still to come and grants a fresh tail.
+void AppendScript(ScriptText text);
+// The fault met in a text of the script while playing it ("" when none): the run
+// ends there, as if the script were used up.
+const std::string& ScriptFault();
 // One poll's share: the next key into the queue when it is empty. False when the
 // script and its tail are used up, which ends the run.
 bool ScriptPoll();

@@ -114,13 +114,20 @@ TEST(HeadlessDriver, BadOptionsAreRefused) {
 }
 
 // Runs the driver with the arguments as they stand in a fresh folder; stdout only, or
-// stdout and stderr together.
+// stdout and stderr together; with input, that text is piped into its standard input.
 struct Plain { int status; std::string out; };
-Plain RunPlain(const std::string& args, bool withErrors) {
+Plain RunPlain(const std::string& args, bool withErrors, const std::string* input = nullptr) {
     char pattern[] = "/tmp/pixmonger-plain-XXXXXX";
     std::string dir = mkdtemp(pattern);
-    std::string command = "cd '" + dir + "' && timeout -k 5 60 '" HEADLESS_BIN "' " + args +
-                          (withErrors ? " 2>&1" : " 2>/dev/null");
+    std::string pipe;
+    if (input) {
+        std::FILE* f = std::fopen((dir + "/input.txt").c_str(), "wb");
+        std::fwrite(input->data(), 1, input->size(), f);
+        std::fclose(f);
+        pipe = "cat input.txt | ";
+    }
+    std::string command = "cd '" + dir + "' && " + pipe + "timeout -k 5 60 '" HEADLESS_BIN "' " +
+                          args + (withErrors ? " 2>&1" : " 2>/dev/null");
     Plain r{-1, ""};
     if (std::FILE* p = popen(command.c_str(), "r")) {
         char chunk[4096];
@@ -131,6 +138,40 @@ Plain RunPlain(const std::string& args, bool withErrors) {
     }
     std::filesystem::remove_all(dir);
     return r;
+}
+
+// A script longer than the pieces the driver reads at a time: moves that cancel out,
+// then the keys given.
+std::string LongScript(const std::string& start, const std::string& end) {
+    std::string s = start;
+    for (int i = 0; i < 8000; i++) s += i % 40 == 39 ? "<Right><Left>\n" : "<Right><Left>";
+    return s + end;
+}
+
+TEST(HeadlessDriver, AFaultAtTheEndOfALongScriptStopsItBeforeAnyKeyIsPlayed) {
+    // Y to the start-up question would write PXM3.CFG: it must not have been typed.
+    std::string script = LongScript("y", "<Right*2>\n<Rihgt>");
+    int lastLine = int(std::count(script.begin(), script.end(), '\n')) + 1;
+    std::string named = "unknown token <Rihgt> on line " + std::to_string(lastLine);
+    HeadlessRun run = RunHeadless(script);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(named), std::string::npos) << run.output;
+    EXPECT_TRUE(run.state.empty());
+    EXPECT_FALSE(run.HasFile("PXM3.CFG"));
+    Plain piped = RunPlain("--keys /dev/stdin --state state.json", true, &script);
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_NE(piped.out.find(named), std::string::npos) << piped.out;
+}
+
+TEST(HeadlessDriver, AScriptFromAPipePlaysAsFromAFile) {
+    std::string script = LongScript("n<Esc>", "<Right*3>+<Down*2>");
+    HeadlessRun file = RunHeadless(script);
+    ASSERT_EQ(file.exitCode, 0) << file.output;
+    EXPECT_EQ(file.StateNumber("cursorX"), 162);
+    EXPECT_EQ(file.StateNumber("cursorY"), 102);
+    Plain piped = RunPlain("--keys /dev/stdin --state -", false, &script);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, file.state);
 }
 
 TEST(HeadlessDriver, HelpVersionAndNoArgumentsTellHowToRunIt) {

@@ -395,10 +395,12 @@ std::vector<std::string> Expanded(const std::string& text) {
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_TRUE(ParseKeyScript(text, steps, error)) << text << ": " << error;
-    KeyScript script{steps};
+    KeyScript script;
+    script.texts.push_back(ScriptOfString(text));
     std::vector<std::string> keys;
     std::string key;
     while (NextScriptEntry(script, key)) keys.push_back(key);
+    EXPECT_EQ(script.error, "") << text;
     return keys;
 }
 
@@ -460,6 +462,88 @@ TEST(KeyScriptParser, BadTokensAreNamedWithTheirLine) {
         EXPECT_FALSE(ParseKeyScript(c.script, steps, error)) << c.script;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " -> " << error;
     }
+}
+
+// A script read from a file in pieces of any size, however the pieces cut its tokens,
+// line ends, characters and byte-order mark, gives the steps and the fault of the
+// whole text parsed at once.
+TEST(KeyScriptParser, ReadInPiecesItGivesWhatTheWholeTextGives) {
+    const std::string scripts[] = {
+        "ab<Right*30>\r\n<idle 7>\r\r\n\n<0x41*2><lt*3>x",
+        "\xEF\xBB\xBF<Enter>\xC3\xA9\xE2\x96\x91<up>\n<F10*2>",
+        "<idle    12>a>b<**2><x*0><Esc>",
+        std::string(70, 'a') + "<Right*123456789>" + std::string(70, '\n') + "<Home>",
+        "a\r\nb\r\n<Bogus>",
+        "ok\n\nstill ok<Right\n>",
+        "a\r\n\xE2\x82\xAC",
+        "<lt",
+        "\r",
+    };
+    using Steps = std::vector<std::pair<std::string, long>>;
+    for (const std::string& script : scripts) {
+        std::vector<ScriptStep> whole;
+        std::string wholeError;
+        bool wholeGood = ParseKeyScript(script, whole, wholeError);
+        Steps expected;
+        for (const ScriptStep& step : whole) expected.emplace_back(step.key, step.count);
+        for (size_t piece : {1, 2, 3, 4, 5, 7, 64}) {
+            FILE* f = std::tmpfile();
+            ASSERT_NE(f, nullptr);
+            std::fwrite(script.data(), 1, script.size(), f);
+            std::rewind(f);
+            ScriptText text;
+            text.file.reset(f);
+            text.piece = piece;
+            Steps got;
+            ScriptStep step;
+            std::string error;
+            int result;
+            while ((result = ReadScriptStep(text, step, error)) > 0)
+                got.emplace_back(step.key, step.count);
+            EXPECT_EQ(result == 0, wholeGood) << script << " in pieces of " << piece;
+            EXPECT_EQ(error, wholeError) << script << " in pieces of " << piece;
+            if (wholeGood) {
+                EXPECT_EQ(got, expected) << script << " in pieces of " << piece;
+            }
+        }
+    }
+}
+
+// The driver's script file: checked whole when it is opened, then played from its
+// start, and a fault named before any key is played.
+TEST(KeyScriptParser, AnOpenedFileIsCheckedThenPlayedFromItsStart) {
+    std::string dir = std::filesystem::temp_directory_path() /
+                      ("pixmonger-keys-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string script;
+        std::vector<std::string> keys;
+        std::string fault;
+    } cases[] = {
+        {"ab<Right*2>", {"a", "b", Ext('M'), Ext('M')}, ""},
+        {"ab\n<Right*2><Nope>", {}, "unknown token <Nope> on line 2"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir + "/keys.txt", std::ios::binary) << c.script;
+        ScriptText text;
+        std::string error;
+        bool opened = OpenScriptFile(dir + "/keys.txt", text, error);
+        EXPECT_EQ(opened, c.fault.empty()) << c.script;
+        EXPECT_EQ(error, c.fault) << c.script;
+        if (!opened) continue;
+        KeyScript script;
+        script.texts.push_back(std::move(text));
+        std::vector<std::string> keys;
+        std::string key;
+        while (NextScriptEntry(script, key)) keys.push_back(key);
+        EXPECT_EQ(keys, c.keys) << c.script;
+    }
+    ScriptText text;
+    std::string error = "unset";
+    EXPECT_FALSE(OpenScriptFile(dir, text, error));   // a folder is no script
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(OpenScriptFile(dir + "/missing.txt", text, error));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

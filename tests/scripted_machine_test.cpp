@@ -11,8 +11,7 @@ namespace {
 
 KeyScript Script(const std::string& text) {
     KeyScript s;
-    std::string error;
-    EXPECT_TRUE(ParseKeyScript(text, s.steps, error)) << error;
+    s.texts.push_back(ScriptOfString(text));
     return s;
 }
 

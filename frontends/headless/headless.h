@@ -9,7 +9,7 @@ struct EndOfRun {};
 
 // Starts the host: the script to play, the empty polls granted after it, and the time
 // of day in ms since midnight.
-void StartHeadlessHost(const KeyScript& script, int tailPolls, long long startMs);
+void StartHeadlessHost(KeyScript script, int tailPolls, long long startMs);
 
 // Dumps of the machine as it stands; false when the file can not be written.
 bool WriteScreenDump(const std::string& path);

@@ -5,8 +5,8 @@
 #include "platform/host.h"
 #include "platform/scripted_machine.h"
 
-void StartHeadlessHost(const KeyScript& keys, int tailPolls, long long startMs) {
-    StartScript(keys, tailPolls, startMs);
+void StartHeadlessHost(KeyScript keys, int tailPolls, long long startMs) {
+    StartScript(std::move(keys), tailPolls, startMs);
 }
 
 void HostTick(bool polled) {

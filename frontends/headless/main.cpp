@@ -1,14 +1,12 @@
 // pixmonger-headless: the editor on the emulated machine, driven by a key script, with
 // the screen, the display, the text page and the editor state dumped at the end.
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include "core/commands.h"
 #include "frontends/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/scripted_machine.h"
 #include "platform/services.h"
 #include "platform/work_folder.h"
 
@@ -114,19 +112,22 @@ int ParseOptions(int argc, char** argv, Options& o) {
     return 0;
 }
 
+int ScriptFaultStatus(const std::string& path, const std::string& error) {
+    std::fprintf(stderr, "pixmonger-headless: %s: %s\n", path.c_str(), error.c_str());
+    return 2;
+}
+
+// Opens the key script, read through once for faults before the editor starts; it is
+// read again, a piece at a time, as the keys are played.
 int LoadScript(const std::string& path, KeyScript& script) {
     if (path.empty()) return 0;
-    struct stat st;
-    std::ifstream in(path, std::ios::binary);
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || !in)
-        return Usage("can not read the key script " + path);
-    std::stringstream text;
-    text << in.rdbuf();
+    ScriptText text;
     std::string error;
-    if (!ParseKeyScript(text.str(), script.steps, error)) {
-        std::fprintf(stderr, "pixmonger-headless: %s: %s\n", path.c_str(), error.c_str());
-        return 2;
+    if (!OpenScriptFile(path, text, error)) {
+        if (error.empty()) return Usage("can not read the key script " + path);
+        return ScriptFaultStatus(path, error);
     }
+    script.texts.push_back(std::move(text));
     return 0;
 }
 
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     if (int status = LoadScript(o.keys, script)) return status;
     if (int status = EnterFolder(o)) return status;
     SetDataDirectory(DataDirectoryBesideProgram());
-    StartHeadlessHost(script, o.tail, o.startMs);
+    StartHeadlessHost(std::move(script), o.tail, o.startMs);
     Randomize(double(o.startMs) / 1000.0);
     int status = 0;
     try {
@@ -181,5 +182,7 @@ int main(int argc, char** argv) {
     CloseAllFiles();
     std::fflush(stdout);
     int dumpStatus = WriteDumps(o);
+    // A script changed under the run after it was checked: the run ended at the fault.
+    if (!ScriptFault().empty()) return ScriptFaultStatus(o.keys, ScriptFault());
     return dumpStatus ? dumpStatus : status;
 }

@@ -18,11 +18,12 @@ bool hasDisplay = true;
 bool closeRequested = false;
 void (*drawingWatch)() = nullptr;
 
-std::vector<ScriptStep> Parse(const std::string& text) {
-    std::vector<ScriptStep> steps;
+// The text checked whole first, as the driver checks its script file.
+ScriptText Checked(const std::string& text) {
+    ScriptText check = ScriptOfString(text);
     std::string error;
-    if (!ParseKeyScript(text, steps, error)) throw std::invalid_argument(error);
-    return steps;
+    if (!CheckScriptText(check, error)) throw std::invalid_argument(error);
+    return ScriptOfString(text);
 }
 
 }  // namespace
@@ -51,11 +52,11 @@ void StartTestMachine(const std::string& text, int tail) {
     closeRequested = false;
     drawingWatch = nullptr;
     KeyScript script;
-    script.steps = Parse(text);
-    StartScript(script, tail, kNoon);
+    script.texts.push_back(Checked(text));
+    StartScript(std::move(script), tail, kNoon);
 }
 
-void AddTestKeys(const std::string& text) { AppendScript(Parse(text)); }
+void AddTestKeys(const std::string& text) { AppendScript(Checked(text)); }
 
 long TestPolls() { return ScriptPolls(); }
 long long TestClockMs() { return HostTimeOfDayMs(); }
