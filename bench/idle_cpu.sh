@@ -1,85 +1,102 @@
 #!/usr/bin/env bash
 # What the window front end costs while it waits for a key: starts pixmonger on a
-# virtual X display, leaves it in the drawing loop and reports its CPU time and memory.
-# usage: bench/idle_cpu.sh [--build DIR] [--seconds N] [--style 1|2|3] [--fool] [--status]
-#                          [--select]
-#   --style sets CURSORSTYLE (1 box, 2 target, 3 pencil), --fool starts the dancing
-#   figure (D), --status turns the status bar on, --select waits in the Selector with
-#   its flashing box (S). Needs Xvfb; xdotool skips the title and presses D and S
-#   (without it the script waits for the title to end and --fool and --select are off).
+# virtual X display in each idle state named, and reports its CPU and the X server's
+# beside a bare SDL window that changes one small rectangle 30 times a second.
+# usage: bench/idle_cpu.sh [--build DIR] [--seconds N] [STATE...]
+#   A STATE is a cursor (box, target, pencil) with any of +fool (the dancing figure,
+#   D) and +status (the status bar and its clock), or one of selector (the Selector's
+#   flashing box, S), zoom (the zoom's flashing cell, Z), help (the help viewer, H
+#   and a topic), title (the title's turning letter), bare (the bare window), bare60
+#   (the bare window at 60 frames a second, the title's rate).
+#   Without states: every one of them. Needs Xvfb and xdotool.
 set -euo pipefail
 
-build=build seconds=60 style=1 fool=0 status=0 select=0
+build=build seconds=30 states=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift ;;
     --seconds) seconds=$2; shift ;;
-    --style) style=$2; shift ;;
-    --fool) fool=1 ;;
-    --status) status=1 ;;
-    --select) select=1 ;;
-    *) sed -n '4,9p' "$0"; exit 2 ;;
+    -*) sed -n '5,11p' "$0"; exit 2 ;;
+    *) states+=("$1") ;;
   esac
   shift
 done
+[ ${#states[@]} -gt 0 ] || states=(box target pencil selector box+fool box+status
+                                   box+fool+status pencil+fool+status title help zoom bare bare60)
 
 cd "$(dirname "$0")/.."
 bin=$(cd "$build" && pwd)/pixmonger
-[ -x "$bin" ] || { echo "no $bin: build first"; exit 1; }
+bare=$(cd "$build" && pwd)/bare_window
+[ -x "$bin" ] && [ -x "$bare" ] || { echo "no $bin or $bare: build first"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (apt-get install xvfb)"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (apt-get install xdotool)"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid= app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+stop() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+  app_pid= xvfb_pid=
 }
-trap cleanup EXIT
+trap 'stop; rm -rf "$work"' EXIT
 
-display=
-for n in $(seq 90 119); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display
+start_display() {
+  local n
+  for n in $(seq 90 119); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      export DISPLAY=:$n
+      return 0
+    fi
+  done
+  echo "no free X display number"; exit 1
+}
 
-statusbar=$([ "$status" = 1 ] && echo 1 || echo 0)
-printf 'SCREENCOLOR=15\r\nCURSORSTYLE=%s\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=%s\r\n' \
-  "$style" "$statusbar" > "$work/PXM3.CFG"
-(cd "$work" && exec "$bin" >/dev/null 2>&1) &
-app_pid=$!
-
-if command -v xdotool >/dev/null; then
+# Starts the program of a state and brings it to its idle place.
+start_state() {
+  local state=$1 style=1 status=0
+  case "+$state+" in *+target+*) style=2 ;; *+pencil+*) style=3 ;; esac
+  case "+$state+" in *+status+*) status=1 ;; esac
+  if [ "$state" = bare ] || [ "$state" = bare60 ]; then
+    "$bare" "$([ "$state" = bare ] && echo 30 || echo 60)" >/dev/null 2>&1 &
+    app_pid=$!
+    sleep 2
+    return
+  fi
+  printf 'SCREENCOLOR=15\r\nCURSORSTYLE=%s\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=%s\r\n' \
+    "$style" "$status" > "$work/PXM3.CFG"
+  (cd "$work" && exec "$bin" >/dev/null 2>&1) &
+  app_pid=$!
   sleep 2
-  xdotool key Escape                        # ends the title
+  [ "$state" = title ] && return
+  xdotool key Escape                          # ends the title
   sleep 1
-  [ "$fool" = 1 ] && xdotool key d && sleep 3
-  [ "$select" = 1 ] && xdotool key s && sleep 1
-else
-  sleep 20                                  # the title ends by itself
-fi
-kill -0 "$app_pid" 2>/dev/null || { echo "pixmonger ended early"; exit 1; }
+  case "+$state+" in *+fool+*) xdotool key d; sleep 3 ;; esac
+  case "$state" in
+    selector) xdotool key s; sleep 1 ;;
+    zoom) xdotool key z; sleep 1; xdotool key Return; sleep 1 ;;
+    help) xdotool key h; sleep 1; xdotool key r; sleep 1 ;;
+  esac
+}
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
-app0=$(ticks "$app_pid") x0=$(ticks "$xvfb_pid")
-sleep "$seconds"
-app1=$(ticks "$app_pid") x1=$(ticks "$xvfb_pid")
-rss=$(awk '/VmRSS/ {print $2}' "/proc/$app_pid/status")
-hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
+# CPU time of a process in ns, all its threads, from the scheduler's own count.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { printf "%d", t }'; }
 
-awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    -v rss="$rss" -v hwm="$hwm" -v style="$style" -v fool="$fool" -v status="$status" \
-    -v select="$select" 'BEGIN {
-  printf "pixmonger idle %s (cursor style %d%s%s), %d s:\n",
-         select ? "in the Selector, its box flashing" : "in the drawing loop", style,
-         fool ? ", fool dancing" : "", status ? ", status bar" : "", s
-  printf "  CPU %.2f s (%.2f%% of a core, %.2f s per idle minute)\n",
-         a / hz, 100 * a / hz / s, 60 * a / hz / s
-  printf "  X server CPU %.2f s\n", x / hz
-  printf "  memory %.1f MB resident, %.1f MB at most\n", rss / 1024, hwm / 1024
-}'
+printf '%-20s %8s %8s %8s %8s\n' state program "X server" together "max RSS"
+for state in "${states[@]}"; do
+  start_display
+  start_state "$state"
+  kill -0 "$app_pid" 2>/dev/null || { echo "$state: the program ended early"; exit 1; }
+  app0=$(cpu_ns "$app_pid") x0=$(cpu_ns "$xvfb_pid")
+  sleep "$seconds"
+  app1=$(cpu_ns "$app_pid") x1=$(cpu_ns "$xvfb_pid")
+  hwm=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
+  awk -v s="$state" -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v t="$seconds" \
+      -v hwm="$hwm" 'BEGIN {
+    printf "%-20s %7.3f%% %7.3f%% %7.3f%% %5.1f MB\n", s, 100 * a / 1e9 / t,
+           100 * x / 1e9 / t, 100 * (a + x) / 1e9 / t, hwm / 1024 }'
+  stop
+done
+echo "(% of a core over $seconds s each)"

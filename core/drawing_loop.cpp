@@ -14,6 +14,14 @@
 
 namespace {
 
+// The pencil is drawn once after a move, so the passes after this one draw nothing
+// unless the fool dances (its steps are counted in passes) or the clock turns.
+bool StillPass(bool nonDraw) {
+    return ed.cursorStyle == 3 && (nonDraw || ed.foolOn != kOn);
+}
+
+long long StillPassDueMs() { return ed.statusBarOn == kOn ? NextSecondMs() : kNothingDue; }
+
 // Idle passes until a key comes. A close request of the window counts as Q.
 std::string IdlePasses(bool nonDraw) {
     ed.clockText = TimeText();
@@ -32,7 +40,7 @@ std::string IdlePasses(bool nonDraw) {
             HostCloseAnswered();
             return "q";
         }
-        std::string key = PollKey();
+        std::string key = StillPass(nonDraw) ? PollKeyStill(StillPassDueMs()) : PollKey();
         if (!key.empty()) return key;
     }
 }

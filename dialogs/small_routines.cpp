@@ -2,9 +2,10 @@
 #include "dialogs/dialogs.h"
 #include "platform/services.h"
 
+// Nothing runs between the polls, so nothing on the screen changes until a key comes.
 std::string WaitForKey() {
     std::string key;
-    while ((key = PollKey()).empty()) {
+    while ((key = PollKeyStill(kNothingDue)).empty()) {
     }
     return key;
 }

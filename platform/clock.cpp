@@ -36,6 +36,9 @@ std::string TimeText() {
     return text;
 }
 
+// At the end of the day this is 86400000, which a host reads as midnight.
+long long NextSecondMs() { return (TimeOfDay() / 1000 + 1) * 1000; }
+
 double SecondsSinceMidnight() {
     return double(TickOf(TimeOfDay())) * double(kTickDivisor) / double(kTimerHz);
 }

@@ -46,9 +46,10 @@ namespace {
 
 bool IsTextMode(int mode) { return mode <= 3 || mode == 7; }
 
-// The graphics picture: w x h pixels of the logical screen from the display start.
-void RenderGraphics(const Machine& m, uint8_t* pixels, int w, int h) {
-    for (int row = 0; row < h; row++) {
+// Lines first to last - 1 of the graphics picture: w pixels a line of the logical
+// screen from the display start.
+void RenderGraphics(const Machine& m, uint8_t* pixels, int w, int first, int last) {
+    for (int row = first; row < last; row++) {
         uint8_t* out = pixels + row * w;
         int y = m.displayStartY + row;
         if (y < 0 || y >= kScreenHeight) {
@@ -56,12 +57,12 @@ void RenderGraphics(const Machine& m, uint8_t* pixels, int w, int h) {
             continue;
         }
         // The part of the row that lies on the screen is copied whole.
-        int first = std::clamp(-m.displayStartX, 0, w);
-        int last = std::clamp(kScreenWidth - m.displayStartX, first, w);
-        std::memset(out, 0, size_t(first));
-        if (last > first)
-            std::memcpy(out + first, &m.vram[y][m.displayStartX + first], size_t(last - first));
-        std::memset(out + last, 0, size_t(w - last));
+        int left = std::clamp(-m.displayStartX, 0, w);
+        int right = std::clamp(kScreenWidth - m.displayStartX, left, w);
+        std::memset(out, 0, size_t(left));
+        if (right > left)
+            std::memcpy(out + left, &m.vram[y][m.displayStartX + left], size_t(right - left));
+        std::memset(out + right, 0, size_t(w - right));
     }
 }
 
@@ -111,5 +112,14 @@ void RenderDisplay(uint8_t* pixels, int* width, int* height, bool blinkPhase) {
     else if (text)
         RenderText(m, pixels, blinkPhase);
     else
-        RenderGraphics(m, pixels, w, h);
+        RenderGraphics(m, pixels, w, 0, h);
+}
+
+bool RenderGraphicsLines(uint8_t* pixels, int first, int last) {
+    const Machine& m = TheMachine();
+    if (IsTextMode(m.videoMode) || m.blanked) return false;
+    int w = m.videoMode == kModeGraphicsWindow ? 320 : 640;
+    int h = m.videoMode == kModeGraphicsWindow ? 200 : kScreenHeight;
+    RenderGraphics(m, pixels, w, std::clamp(first, 0, h), std::clamp(last, 0, h));
+    return true;
 }

@@ -57,5 +57,9 @@ void ResetMachine();
 // while blanked. Writes width and height; pixels must hold 640 * 400 entries.
 void RenderDisplay(uint8_t* pixels, int* width, int* height, bool blinkPhase = false);
 
+// Only lines first to last - 1 of that picture when the display shows graphics (the
+// other lines of pixels stay as they are); false, and nothing drawn, when it does not.
+bool RenderGraphicsLines(uint8_t* pixels, int first, int last);
+
 // The default EGA palette as 0xRRGGBB.
 extern const uint32_t kEgaPalette[16];

@@ -8,12 +8,21 @@
 // ---- keyboard ----
 // "" when no key waits; one character; or NUL and the scan-code character.
 std::string PollKey();
+// PollKey in a wait whose passes draw nothing from now on: nothing on the screen will
+// change before the time of day reaches dueMs (kNothingDue: before a key comes). The
+// window may then sleep until a key or that moment instead of running the passes;
+// the scripted driver polls exactly as PollKey does.
+constexpr long long kNothingDue = INT64_MAX;
+std::string PollKeyStill(long long dueMs);
+// The dueMs of the PollKeyStill being made, or -1 during any other poll (front ends).
+long long StillPollDueMs();
 void FlushKeyboard();
 void PushKey(const std::string& key);             // front ends deliver keys here
 int KeysWaiting();
 
 // ---- clock and random numbers ----
 std::string TimeText();                           // "HH:MM:SS"
+long long NextSecondMs();                         // when TimeText shows the next second
 double SecondsSinceMidnight();                    // with the 18.2 Hz tick resolution
 void WaitForTick();                               // returns at the next clock tick
 void Randomize(double seed);

@@ -274,14 +274,16 @@ struct WindowRun {
     fs::path dir;
     VirtualDisplay x;
     pid_t app = -1;
-    // options and env: further arguments and environment changes for the program.
+    // options and env: further arguments and environment changes for the program;
+    // config: the PXM3.CFG it finds.
     bool Start(const std::string& binary, const std::string& tag,
                const std::vector<std::string>& options = {},
-               const std::vector<std::string>& env = {}) {
+               const std::vector<std::string>& env = {},
+               const std::string& config =
+                   "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n") {
         dir = fs::temp_directory_path() / ("pxm_" + tag + "_" + std::to_string(getpid()));
         fs::create_directories(dir);
-        std::ofstream(dir / "PXM3.CFG")
-            << "SCREENCOLOR=15\r\nCURSORSTYLE=1\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=0\r\n";
+        std::ofstream(dir / "PXM3.CFG") << config;
         if (!x.Start(dir.string())) return false;
         std::vector<std::string> args = {binary}, environment = {"DISPLAY=" + x.name,
                                                                  "SDL_VIDEODRIVER"};
@@ -417,6 +419,97 @@ TEST_F(WindowProgram, FromTheDesktopItWorksInPixmongerInTheHomeFolder) {
     EXPECT_TRUE(fs::exists(folder / "PXM3.CFG"));
     EXPECT_EQ(Slurp((run.dir / "PXM3.CFG").string()), startConfig);
     EXPECT_FALSE(fs::exists(run.dir / "pxm3.cfg"));
+}
+
+// The leftmost page column in lines y0 to y1 that is not white, or -1.
+int LeftmostMark(const Screen& s, int y0, int y1) {
+    for (int px = 0; px < 320; px++)
+        for (int py = y0; py <= y1; py++)
+            if (PagePixel(s, px, py) != 0xFFFFFFu) return px;
+    return -1;
+}
+
+// The pencil is drawn once after a move, so the window sleeps while it waits: the keys
+// still wake it at once, and the status bar's clock still turns every second.
+TEST_F(WindowProgram, TheSleepingWindowWakesForKeysAndForTheClock) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "still", {}, {},
+                          "SCREENCOLOR=15\r\nCURSORSTYLE=3\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=1\r\n"));
+    VirtualDisplay& x = run.x;
+    Xdotool(x.name, "key Escape");   // ends the title
+    std::this_thread::sleep_for(1000ms);
+    // The pencil stands above the cursor at (159, 100); the bar lies at the bottom.
+    auto bar = [](const Screen& s) {
+        std::vector<uint32_t> v;
+        for (int py = 186; py < 200; py++)
+            for (int px = 0; px < 100; px++) v.push_back(PagePixel(s, px, py));
+        return v;
+    };
+    Screen before = ReadScreen(x.screenFile);
+    ASSERT_EQ(before.width, 1024);
+    int pencil = LeftmostMark(before, 87, 99);
+    ASSERT_GE(pencil, 150);
+    Xdotool(x.name, "key --delay 60 Right Right Right Right Right");
+    std::this_thread::sleep_for(400ms);
+    Screen moved = ReadScreen(x.screenFile);
+    ASSERT_EQ(moved.width, 1024);
+    EXPECT_EQ(LeftmostMark(moved, 87, 99), pencil + 5) << "the pencil followed the keys";
+    std::this_thread::sleep_for(1300ms);   // a second boundary passes
+    Screen later = ReadScreen(x.screenFile);
+    ASSERT_EQ(later.width, 1024);
+    EXPECT_NE(bar(moved), bar(later)) << "the clock turned";
+    EXPECT_EQ(LeftmostMark(later, 87, 99), pencil + 5);
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
+}
+
+// The help viewer waits without drawing: a key scrolls its text all the same.
+TEST_F(WindowProgram, TheHelpViewerScrollsWhileTheWindowSleeps) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "helpsleep"));
+    VirtualDisplay& x = run.x;
+    Xdotool(x.name, "key Escape");
+    std::this_thread::sleep_for(800ms);
+    Xdotool(x.name, "type hr");   // the help menu, then the text on R
+    std::this_thread::sleep_for(1200ms);
+    Screen text = ReadScreen(x.screenFile);
+    Xdotool(x.name, "key Down");
+    std::this_thread::sleep_for(500ms);
+    Screen scrolled = ReadScreen(x.screenFile);
+    ASSERT_EQ(text.width, 1024);
+    ASSERT_EQ(scrolled.width, 1024);
+    EXPECT_NE(text.pixels, scrolled.pixels) << "the text moved up a line";
+    Xdotool(x.name, "key Escape");
+    std::this_thread::sleep_for(300ms);
+    Xdotool(x.name, "key Escape");
+    std::this_thread::sleep_for(800ms);
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
+}
+
+// The box cursor flickers through black, white and red inside every idle pass: the
+// window keeps showing the pass at random points of it.
+TEST_F(WindowProgram, TheBoxCursorStillFlickers) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "flicker"));
+    VirtualDisplay& x = run.x;
+    Xdotool(x.name, "key Escape");
+    std::this_thread::sleep_for(1000ms);
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 60 && seen.size() < 2; i++) {
+        Screen s = ReadScreen(x.screenFile);
+        if (s.width == 1024) {
+            uint32_t c = PagePixel(s, 159, 100);
+            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        }
+        std::this_thread::sleep_for(37ms);
+    }
+    EXPECT_GE(seen.size(), 2u) << "the cursor showed one colour only";
+    EXPECT_EQ(run.Quit(), 0) << run.Errors();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the pacing of the emulated machine to the display refresh (window_host.cpp).
 #pragma once
 #include <SDL.h>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@ void RedrawWindow();
 // Forgets the window surface, which SDL replaces when the window changes size.
 void WindowResized();
 void ToggleFullScreen();
+// When the picture changes next by itself, with nothing drawn (blinking text and the
+// text cursor), after now; the time point's max when it never does.
+std::chrono::steady_clock::time_point DisplayChangesAt(std::chrono::steady_clock::time_point now);
 // Milliseconds between two frames: the display's refresh, at most 60 Hz.
 double FramePeriodMs();
 

@@ -96,25 +96,31 @@ SDL_Rect DrawPart(int x0, int y0, int x1, int y1) {
 // window pixels whose picture pixel changed and returns the window rectangle around
 // them (empty when none did). The window's memory is shared with the display server,
 // so every line of it written costs a transfer between processors: a flashing
-// outline must not rewrite the whole tiles it crosses.
+// outline or a turning wire frame must not rewrite the whole tiles it crosses. Each
+// picture line is compared once, and each changed pixel written into every window
+// line that shows it.
 SDL_Rect DrawChangedPart(int x0, int y0, int x1, int y1) {
     SDL_Surface* s = DrawingSurface();
-    int wx0 = d.firstColumn[x0], wx1 = d.firstColumn[x1];
-    int wy0 = d.firstLine[y0], wy1 = d.firstLine[y1];
-    int left = wx1, right = wx0 - 1, top = wy1, bottom = wy0 - 1;
+    int left = d.firstColumn[x1], right = d.firstColumn[x0] - 1;
+    int top = d.firstLine[y1], bottom = d.firstLine[y0] - 1;
     uint8_t* origin = static_cast<uint8_t*>(s->pixels) + d.area.y * s->pitch + d.area.x * 4;
-    for (int wy = wy0; wy < wy1; wy++) {
-        const uint8_t* line = d.picture + d.lineOf[wy] * d.width;
-        const uint8_t* was = d.shown + d.lineOf[wy] * d.width;
-        if (std::memcmp(line + x0, was + x0, size_t(x1 - x0)) == 0) continue;
-        uint32_t* row = reinterpret_cast<uint32_t*>(origin + wy * s->pitch);
-        for (int wx = wx0; wx < wx1; wx++) {
-            int x = d.columnOf[wx];
+    for (int y = y0; y < y1; y++) {
+        int wy0 = d.firstLine[y], wy1 = d.firstLine[y + 1];
+        const uint8_t* line = d.picture + y * d.width;
+        const uint8_t* was = d.shown + y * d.width;
+        if (wy0 == wy1 || std::memcmp(line + x0, was + x0, size_t(x1 - x0)) == 0) continue;
+        uint8_t* first = origin + wy0 * s->pitch;
+        for (int x = x0; x < x1; x++) {
             if (line[x] == was[x]) continue;
-            row[wx] = d.colours[line[x] & 15];
-            left = std::min(left, wx), right = std::max(right, wx);
+            int wx0 = d.firstColumn[x], wx1 = d.firstColumn[x + 1];
+            uint32_t colour = d.colours[line[x] & 15];
+            for (int wy = wy0; wy < wy1; wy++) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(first + (wy - wy0) * s->pitch);
+                for (int wx = wx0; wx < wx1; wx++) row[wx] = colour;
+            }
+            if (wx1 > wx0) left = std::min(left, wx0), right = std::max(right, wx1 - 1);
         }
-        top = std::min(top, wy), bottom = wy;
+        top = std::min(top, wy0), bottom = wy1 - 1;
     }
     if (right < left) return SDL_Rect{0, 0, 0, 0};
     return SDL_Rect{d.area.x + left, d.area.y + top, right - left + 1, bottom - top + 1};
@@ -222,6 +228,20 @@ bool OpenWindow() {
 
 double FramePeriodMs() { return d.periodMs; }
 
+std::chrono::steady_clock::time_point DisplayChangesAt(std::chrono::steady_clock::time_point now) {
+    const Machine& m = TheMachine();
+    bool blinks = false;
+    if (IsTextMode(m.videoMode) && !m.blanked) {
+        blinks = m.textCursorOn;
+        for (const auto& row : m.text[m.shownPage])
+            for (const TextCell& cell : row) blinks = blinks || (cell.attr & 0x80);
+    }
+    if (!blinks) return std::chrono::steady_clock::time_point::max();
+    Uint64 ticks = SDL_GetTicks64();
+    Uint64 flip = (ticks / kBlinkHalfMs + 1) * kBlinkHalfMs;
+    return now + std::chrono::milliseconds(flip - ticks);
+}
+
 void RedrawWindow() { d.redraw = true; }
 
 void WindowResized() {
@@ -236,6 +256,37 @@ void ToggleFullScreen() {
     WindowResized();
 }
 
+// The lines of the shown picture that the machine's changes reach, when only those
+// need rendering and comparing: the picture and the display's set-up are as the
+// window shows them, in graphics. False when the whole picture must be looked at.
+bool ChangedLines(const MachineChanges& c, const Machine& m, int& first, int& last) {
+    if (c.display || d.redraw || !d.surface || IsTextMode(m.videoMode) || m.blanked)
+        return false;
+    first = std::clamp(c.y1 - m.displayStartY, 0, d.height);
+    last = std::clamp(c.y2 + 1 - m.displayStartY, first, d.height);
+    return true;
+}
+
+// Sends the changed tiles of picture lines first to last - 1 and takes them as shown.
+void SendChangedTiles(int first, int last) {
+    int w = d.width;
+    FrameRect parts[kMaxRects];
+    int n = ChangedTileRects(d.picture + first * w, d.shown + first * w, w, last - first,
+                             parts, kMaxRects);
+    if (n == 0) return;
+    SDL_Rect rects[kMaxRects];
+    int sent = 0;
+    for (int i = 0; i < n; i++) {
+        int y0 = first + parts[i].y;
+        SDL_Rect r = DrawChangedPart(parts[i].x, y0, parts[i].x + parts[i].w, y0 + parts[i].h);
+        if (r.w > 0) rects[sent++] = r;
+    }
+    CopyToWindow(rects, sent);
+    // A surface that went stale under a resize is fetched again and drawn whole.
+    if (sent > 0 && SDL_UpdateWindowSurfaceRects(d.window, rects, sent) != 0) WindowResized();
+    std::memcpy(d.shown + first * w, d.picture + first * w, size_t(w) * (last - first));
+}
+
 void PresentChanges() {
     if (!d.window) return;
     const Machine& m = TheMachine();
@@ -247,6 +298,12 @@ void PresentChanges() {
     bool phase = IsTextMode(m.videoMode) && SDL_GetTicks64() / kBlinkHalfMs % 2 == 1;
     if (!ChangesShow(changes, m) && phase == d.blinkPhase && !d.redraw && d.surface) return;
     d.blinkPhase = phase;
+    int first, last;
+    if (ChangedLines(changes, m, first, last)) {   // what changed, and only that
+        RenderGraphicsLines(d.picture, first, last);
+        SendChangedTiles(first, last);
+        return;
+    }
     if (!AcquireSurface()) return;
     int w, h;
     RenderDisplay(d.picture, &w, &h, phase);
@@ -254,20 +311,8 @@ void PresentChanges() {
         d.width = w, d.height = h;
         LayOut();
         DrawWhole();
+        std::memcpy(d.shown, d.picture, size_t(w) * h);
     } else {
-        FrameRect parts[kMaxRects];
-        int n = ChangedTileRects(d.picture, d.shown, w, h, parts, kMaxRects);
-        if (n == 0) return;
-        SDL_Rect rects[kMaxRects];
-        int sent = 0;
-        for (int i = 0; i < n; i++) {
-            SDL_Rect r = DrawChangedPart(parts[i].x, parts[i].y, parts[i].x + parts[i].w,
-                                         parts[i].y + parts[i].h);
-            if (r.w > 0) rects[sent++] = r;
-        }
-        CopyToWindow(rects, sent);
-        // A surface that went stale under a resize is fetched again and drawn whole.
-        if (sent > 0 && SDL_UpdateWindowSurfaceRects(d.window, rects, sent) != 0) WindowResized();
+        SendChangedTiles(0, h);
     }
-    std::memcpy(d.shown, d.picture, size_t(w) * h);
 }

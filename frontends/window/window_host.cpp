@@ -87,9 +87,10 @@ bool SleepUntil(Clock::time_point t, bool wakeOnInput) {
     }
 }
 
-// The frame is over: events in, the picture out, the next frame begins.
-void EndFrame() {
-    PumpEvents();
+// The frame is over: events in (unless a sleep that handled them has just ended),
+// the picture out, the next frame begins.
+void EndFrame(bool pump = true) {
+    if (pump) PumpEvents();
     Present();
     Clock::time_point now = Clock::now();
     pace.deadline += pace.period;
@@ -112,6 +113,39 @@ void IdleUntilFrameEnds() {
     }
     pace.deadline = end;
     EndFrame();
+}
+
+// The program waits for a key and its passes draw nothing until dueMs: the picture
+// goes out as it stands, then the host sleeps until a key, a close request or that
+// moment, showing only what the window itself changes meanwhile (an expose, blinking
+// text). The key's work gets a whole frame.
+void SleepWhileStill(long long dueMs) {
+    Clock::time_point until = Clock::time_point::max();
+    if (dueMs != kNothingDue) {
+        long long wait = std::max(0LL, dueMs - HostTimeOfDayMs());
+        until = Clock::now() + std::chrono::milliseconds(wait);
+    }
+    PresentChanges();
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        Clock::time_point wake = std::min(until, DisplayChangesAt(now));
+        if (now >= until) break;
+        long long ms = wake == Clock::time_point::max()
+                           ? -1
+                           : std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+        SDL_Event event;
+        bool input = false;
+        if (ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, int(std::max(ms, 1LL)))) {
+            input = HandleEvent(event);
+            while (SDL_PollEvent(&event)) input = HandleEvent(event) || input;
+        }
+        PresentChanges();
+        if (input) break;
+    }
+    pace.deadline = Clock::now() + pace.period;
+    pace.ops = 0;
+    pace.share = NewShare();
+    pace.presented = false;
 }
 
 }  // namespace
@@ -139,7 +173,9 @@ void HostTick(bool polled) {
     // A program that waits for a frame between its polls (the title logo) paces itself:
     // its frames are drawn whole, and the share applies once it polls twice without.
     if (polled && pace.framePolls < 2) pace.framePolls++;
-    if (pace.ops >= pace.share && pace.sincePoll < kIdleReach && !pace.keyTaken &&
+    if (polled && StillPollDueMs() >= 0 && KeysWaiting() == 0 && pace.framePolls >= 2)
+        SleepWhileStill(StillPollDueMs());
+    else if (pace.ops >= pace.share && pace.sincePoll < kIdleReach && !pace.keyTaken &&
         pace.framePolls >= 2)
         IdleUntilFrameEnds();
     else if (Clock::now() >= pace.deadline)
@@ -184,7 +220,7 @@ bool HostWaitFrames(int n) {
     if (display != 1) return false;
     for (int i = 0; i < n; i++) {
         SleepUntil(pace.deadline, false);
-        EndFrame();
+        EndFrame(false);
     }
     pace.framePolls = 0;
     return true;
