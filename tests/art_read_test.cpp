@@ -62,6 +62,7 @@ TEST(ReadAnsi, CursorLineEndsAndWraps) {
         {"2J empties the screen", "gone\r\n\x1b[2Jh", {{0, 0, 'h', -1, -1}, {1, 0, ' ', -1, -1}}, 1},
         {"K blanks in the pen's colours", "abc\x1b[2D\x1b[44m\x1b[K",
          {{0, 0, 'a', 7, 0}, {1, 0, ' ', -1, 1}, {79, 0, ' ', -1, 1}}, 1},
+        {"a line of K alone is drawn", "\x1b[41m\x1b[K", {{0, 0, ' ', -1, 4}, {79, 0, ' ', -1, 4}}, 1},
         {"1K blanks to the cursor", "abc\x1b[D\x1b[41m\x1b[1K", {{2, 0, ' ', -1, 4}, {3, 0, ' ', 7, 0}}, 1},
         {"other sequences are skipped whole", "\x1b[?7hK\x1b[=5hL\x1b[zM\x1b[1;2$pN",
          {{0, 0, 'K', -1, -1}, {1, 0, 'L', -1, -1}, {2, 0, 'M', -1, -1}, {3, 0, 'N', -1, -1}}, 1},
@@ -85,6 +86,7 @@ TEST(ReadAnsi, CursorLineEndsAndWraps) {
         options.columns = c.columns;
         ASSERT_EQ(ReadAnsi(c.bytes, options, grid, note), ArtError::kNone) << c.what;
         EXPECT_EQ(grid.height, c.height) << c.what;
+        EXPECT_GE(grid.used, 1) << c.what;
         ExpectCells(grid, c.cells, c.what);
     }
 }
@@ -219,6 +221,9 @@ TEST(ReadBin, WidthFromTheRecordOr160) {
         {cells + SauceBytes(5, 10, 0, 0, 0), 0, 20, 5},
         {cells + SauceBytes(5, 10, 0, 0, 0), 50, 50, 2},
         {cells + SauceBytes(1, 1, 80, 0, 0), 0, 160, 1},   // not a BIN record
+        {cells + "\x1a" "COMNT" + std::string(64, 'c') + SauceBytes(5, 10, 0, 0, 0).substr(1, 104) +
+             "\x01" + SauceBytes(5, 10, 0, 0, 0).substr(106),
+         0, 20, 5},   // a comment block between the cells and the record
     };
     for (const Case& c : cases) {
         CellGrid grid;

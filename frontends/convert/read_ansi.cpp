@@ -139,6 +139,7 @@ void Reader::Erase(long how) {
     if (!Work(to - from)) return;
     for (int c = from; c < to; c++) grid_.At(c, row_) = PenCell(' ');
     grid_.height = std::max(grid_.height, row_ + 1);
+    grid_.used = std::max(grid_.used, to);   // the blanks show the pen's background
 }
 
 // ESC [ 2 J: an empty screen, the cursor at its top left.
