@@ -75,6 +75,7 @@ const char* const kUsage =
     "  pixmonger-convert art.xb art.pic --crop --from 176  # a slice as a picture file\n"
     "  pixmonger-convert art.bin art.ans --columns 80    # BIN art 80 wide as ANSI\n"
     "  pixmonger-convert art.ans - --utf8 --truecolor    # any art in a terminal\n"
+    "  pixmonger-convert FILE_ID.DIZ - --utf8            # a .diz (.asc, .nfo) too\n"
     "\n"
     "The manual page: man pixmonger-convert\n";
 
