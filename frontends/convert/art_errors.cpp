@@ -11,7 +11,7 @@ struct ErrorText {
 
 constexpr ErrorText kTexts[] = {
     {ArtError::kNone, ""},
-    {ArtError::kFileTooLarge, "larger than 64 MB, the most that is read"},
+    {ArtError::kFileTooLarge, "larger than 128 MB, the most that is read"},
     {ArtError::kTooWide, "wider than 1000 columns, the most that is read"},
     {ArtError::kTooLong, "longer than 100000 lines, the most that is read"},
     {ArtError::kTooManyCells, "more than 8000000 cells, the most that is read"},

@@ -13,7 +13,7 @@
 constexpr int kArtMaxColumns = 1000, kArtMaxLines = 100000;
 constexpr long kArtMaxCells = 8000000;    // 80 columns of 100,000 lines
 constexpr int kArtMaxEscapeBytes = 256;   // one escape sequence, ESC [ to its letter
-constexpr long kArtMaxFileBytes = 64L << 20;
+constexpr long kArtMaxFileBytes = 128L << 20;   // 100,000 lines of 80 cells in colour fit
 // Cells that clearing the screen, erasing lines and making room may touch in all, so
 // that a small file of clears and far cursor moves can not take minutes.
 constexpr long kArtMaxCellWork = 64000000;

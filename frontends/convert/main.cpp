@@ -34,7 +34,7 @@ const char* const kUsage =
     "exactly, other characters the EGA colour nearest to each half of the glyph.\n"
     "ANSI art to ANSI keeps every cell (character and colours), re-encoded. OUT \"-\"\n"
     "writes ANSI to standard output. Art of more than 1000 columns, 100000 lines,\n"
-    "8000000 cells or 64 MB is refused.\n"
+    "8000000 cells or 128 MB is refused.\n"
     "\n"
     "Options:\n"
     "  --to KIND       convert every IN to KIND (png, ans, pic, pib) beside it\n"
