@@ -272,14 +272,19 @@ bool OpenScriptFile(const std::string& path, ScriptText& text, std::string& erro
     return true;
 }
 
-bool NextScriptEntry(KeyScript& script, std::string& key) {
+bool ScriptUsedUp(KeyScript& script) {
     while (script.left == 0) {
-        if (script.texts.empty() || !script.error.empty()) return false;
+        if (script.texts.empty() || !script.error.empty()) return true;
         int got = ReadScriptStep(script.texts.front(), script.step, script.error);
-        if (got < 0) return false;
+        if (got < 0) return true;
         if (got == 0) script.texts.pop_front();
         else script.left = script.step.count;
     }
+    return false;
+}
+
+bool NextScriptEntry(KeyScript& script, std::string& key) {
+    if (ScriptUsedUp(script)) return false;
     key = script.step.key;
     script.left--;
     return true;

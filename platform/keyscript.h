@@ -59,6 +59,8 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps,
 // The next entry of the script: true with a key (or "" for an empty poll), false when
 // the script is used up or a text of it holds a fault (script.error then).
 bool NextScriptEntry(KeyScript& script, std::string& key);
+// Whether NextScriptEntry would answer false; it reads ahead to the next step.
+bool ScriptUsedUp(KeyScript& script);
 
 // The key string of a token name without brackets ("Up" -> NUL "H"), or false.
 bool KeyOfTokenName(const std::string& name, std::string& key);

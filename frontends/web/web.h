@@ -30,7 +30,7 @@ void PresentFrame(bool force);
 // ---- the host ----
 // The keys of the testing hook, played one entry a poll as the headless driver plays
 // its script.
-void AppendHookScript(const std::vector<ScriptStep>& steps);
+void AppendHookScript(ScriptText text);
 // A key of the page's keyboard; dropped when the type-ahead is full.
 void DeliverKey(const std::string& key);
 // True while the editor waits for a key and neither the keyboard nor the hook's

@@ -91,12 +91,9 @@ void BusyFrame() {
 
 }  // namespace
 
-void AppendHookScript(const std::vector<ScriptStep>& steps) {
-    hookScript.steps.erase(hookScript.steps.begin(),
-                           hookScript.steps.begin() + long(hookScript.step));
-    hookScript.step = 0;
-    hookScript.steps.insert(hookScript.steps.end(), steps.begin(), steps.end());
-    if (!steps.empty()) KeyCame();
+void AppendHookScript(ScriptText text) {
+    hookScript.texts.push_back(std::move(text));
+    if (!ScriptUsedUp(hookScript)) KeyCame();
 }
 
 void DeliverKey(const std::string& key) {

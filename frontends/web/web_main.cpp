@@ -32,9 +32,9 @@ extern "C" {
 // Appends a key script to the keys still to come; 0 and the message at web_error on
 // a script that does not parse.
 EMSCRIPTEN_KEEPALIVE int web_keys(const char* script) {
-    std::vector<ScriptStep> steps;
-    if (!ParseKeyScript(script, steps, lastError)) return 0;
-    AppendHookScript(steps);
+    ScriptText check = ScriptOfString(script);
+    if (!CheckScriptText(check, lastError)) return 0;
+    AppendHookScript(ScriptOfString(script));
     return 1;
 }
 
