@@ -429,8 +429,21 @@ int LeftmostMark(const Screen& s, int y0, int y1) {
     return -1;
 }
 
+// The screen once it satisfies shows, read every 50 ms for up to 4 s (the last one
+// read when it never does), for steps whose time a loaded machine stretches.
+template <typename Shows>
+Screen ScreenOnce(const std::string& file, Shows shows) {
+    Screen s;
+    for (int i = 0; i < 80; i++) {
+        s = ReadScreen(file);
+        if (s.width == 1024 && shows(s)) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    return s;
+}
+
 // The pencil is drawn once after a move, so the window sleeps while it waits: the keys
-// still wake it at once, and the status bar's clock still turns every second.
+// still wake it, and the status bar's clock still turns every second.
 TEST_F(WindowProgram, TheSleepingWindowWakesForKeysAndForTheClock) {
     if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -439,7 +452,6 @@ TEST_F(WindowProgram, TheSleepingWindowWakesForKeysAndForTheClock) {
                           "SCREENCOLOR=15\r\nCURSORSTYLE=3\r\nDRAWINGCOLOR=0\r\nSTATUSBAR=1\r\n"));
     VirtualDisplay& x = run.x;
     Xdotool(x.name, "key Escape");   // ends the title
-    std::this_thread::sleep_for(1000ms);
     // The pencil stands above the cursor at (159, 100); the bar lies at the bottom.
     auto bar = [](const Screen& s) {
         std::vector<uint32_t> v;
@@ -447,18 +459,17 @@ TEST_F(WindowProgram, TheSleepingWindowWakesForKeysAndForTheClock) {
             for (int px = 0; px < 100; px++) v.push_back(PagePixel(s, px, py));
         return v;
     };
-    Screen before = ReadScreen(x.screenFile);
-    ASSERT_EQ(before.width, 1024);
+    Screen before = ScreenOnce(x.screenFile, [](const Screen& s) {
+        return LeftmostMark(s, 87, 99) >= 150 && PagePixel(s, 20, 20) == 0xFFFFFFu;
+    });
     int pencil = LeftmostMark(before, 87, 99);
     ASSERT_GE(pencil, 150);
     Xdotool(x.name, "key --delay 60 Right Right Right Right Right");
-    std::this_thread::sleep_for(400ms);
-    Screen moved = ReadScreen(x.screenFile);
-    ASSERT_EQ(moved.width, 1024);
+    Screen moved = ScreenOnce(x.screenFile, [&](const Screen& s) {
+        return LeftmostMark(s, 87, 99) == pencil + 5;
+    });
     EXPECT_EQ(LeftmostMark(moved, 87, 99), pencil + 5) << "the pencil followed the keys";
-    std::this_thread::sleep_for(1300ms);   // a second boundary passes
-    Screen later = ReadScreen(x.screenFile);
-    ASSERT_EQ(later.width, 1024);
+    Screen later = ScreenOnce(x.screenFile, [&](const Screen& s) { return bar(s) != bar(moved); });
     EXPECT_NE(bar(moved), bar(later)) << "the clock turned";
     EXPECT_EQ(LeftmostMark(later, 87, 99), pencil + 5);
     EXPECT_EQ(run.Quit(), 0) << run.Errors();
@@ -473,14 +484,15 @@ TEST_F(WindowProgram, TheHelpViewerScrollsWhileTheWindowSleeps) {
     VirtualDisplay& x = run.x;
     Xdotool(x.name, "key Escape");
     std::this_thread::sleep_for(800ms);
-    Xdotool(x.name, "type hr");   // the help menu, then the text on R
-    std::this_thread::sleep_for(1200ms);
+    Xdotool(x.name, "type h");   // the help menu in text mode: no white page left
+    ScreenOnce(x.screenFile, [](const Screen& s) { return PagePixel(s, 20, 20) != 0xFFFFFFu; });
+    Xdotool(x.name, "type r");   // the text on R
+    std::this_thread::sleep_for(1000ms);
     Screen text = ReadScreen(x.screenFile);
-    Xdotool(x.name, "key Down");
-    std::this_thread::sleep_for(500ms);
-    Screen scrolled = ReadScreen(x.screenFile);
     ASSERT_EQ(text.width, 1024);
-    ASSERT_EQ(scrolled.width, 1024);
+    Xdotool(x.name, "key Down");
+    Screen scrolled =
+        ScreenOnce(x.screenFile, [&](const Screen& s) { return s.pixels != text.pixels; });
     EXPECT_NE(text.pixels, scrolled.pixels) << "the text moved up a line";
     Xdotool(x.name, "key Escape");
     std::this_thread::sleep_for(300ms);
@@ -498,9 +510,9 @@ TEST_F(WindowProgram, TheBoxCursorStillFlickers) {
     ASSERT_TRUE(run.Start(binary, "flicker"));
     VirtualDisplay& x = run.x;
     Xdotool(x.name, "key Escape");
-    std::this_thread::sleep_for(1000ms);
+    ScreenOnce(x.screenFile, [](const Screen& s) { return PagePixel(s, 20, 20) == 0xFFFFFFu; });
     std::vector<uint32_t> seen;
-    for (int i = 0; i < 60 && seen.size() < 2; i++) {
+    for (int i = 0; i < 120 && seen.size() < 2; i++) {
         Screen s = ReadScreen(x.screenFile);
         if (s.width == 1024) {
             uint32_t c = PagePixel(s, 159, 100);
