@@ -9,8 +9,8 @@
 
 // ---- the page (functions of web_library.js) ----
 extern "C" {
-// Puts w x h pixels of 0xAABBGGRR on the canvas.
-void web_present(const uint32_t* rgba, int w, int h);
+// Shows a w x h picture of 0xAABBGGRR pixels on the canvas: its lines [y0, y1) changed.
+void web_present(const uint32_t* rgba, int w, int h, int y0, int y1);
 // Sleeps ms milliseconds; with wakeOnKey a key of the page (or keys of the testing
 // hook) ends the sleep early. 0 yields to the page and comes back at once.
 void web_sleep(double ms, int wakeOnKey);

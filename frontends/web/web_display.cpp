@@ -1,5 +1,5 @@
 // The picture of the web page: what the emulated display shows, in the EGA palette as
-// canvas pixels, handed to the page only when it changed. Blinking text blinks as in
+// canvas pixels, handed to the page only when it changed and only the lines that did. Blinking text blinks as in
 // the window; the page scales the canvas.
 #include <emscripten.h>
 #include <cstring>
@@ -40,13 +40,20 @@ void PresentFrame(bool force) {
     if (!force && !changes.display && changes.x1 > changes.x2 && !text && d.width > 0) return;
     int w, h;
     RenderDisplay(d.picture, &w, &h, phase);
-    size_t n = size_t(w) * h;
-    if (!force && w == d.width && h == d.height && std::memcmp(d.picture, d.shown, n) == 0)
-        return;
+    bool whole = force || w != d.width || h != d.height;
+    // Only the lines that changed are made canvas pixels and sent.
+    int first = 0, last = h - 1;
+    if (!whole) {
+        while (first < h && std::memcmp(d.picture + first * w, d.shown + first * w, w) == 0)
+            first++;
+        if (first == h) return;
+        while (std::memcmp(d.picture + last * w, d.shown + last * w, w) == 0) last--;
+    }
     if (d.colours[0] == 0) MapPalette();
-    for (size_t i = 0; i < n; i++) d.rgba[i] = d.colours[d.picture[i] & 15];
-    std::memcpy(d.shown, d.picture, n);
+    size_t from = size_t(first) * w, to = size_t(last + 1) * w;
+    for (size_t i = from; i < to; i++) d.rgba[i] = d.colours[d.picture[i] & 15];
+    std::memcpy(d.shown + from, d.picture + from, to - from);
     d.width = w;
     d.height = h;
-    web_present(d.rgba, w, h);
+    web_present(d.rgba, w, h, first, last + 1);
 }

@@ -2,8 +2,8 @@
 // Asyncify turns into returns to the browser, the idle notice and the end of the run.
 // The page script (pixmonger_page.js) fills Module.page with its handlers.
 mergeInto(LibraryManager.library, {
-  web_present: function (ptr, w, h) {
-    Module.page.present(HEAPU8.subarray(ptr, ptr + w * h * 4), w, h);
+  web_present: function (ptr, w, h, y0, y1) {
+    Module.page.present(HEAPU8.subarray(ptr, ptr + w * h * 4), w, h, y0, y1);
   },
 
   web_sleep__deps: ['$safeSetTimeout'],

@@ -73,9 +73,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_text() {
     return lastText.c_str();
 }
 
-// The canvas again in full (after the page came back into view).
-EMSCRIPTEN_KEEPALIVE void web_redraw() { PresentFrame(true); }
-
 }  // extern "C"
 
 int main() {

@@ -31,20 +31,25 @@ function palette() {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
 }
 
-// A P6 dump back to colour numbers.
-function decodePpm(bytes) {
-  const header = bytes.subarray(0, 20).toString('latin1');
-  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(header);
-  assert.ok(m, 'a PPM dump');
-  const start = m[0].length, n = +m[1] * +m[2];
+// Pixels of 3 (RGB) or 4 (RGBA) bytes back to colour numbers (255: none of them).
+function colourNumbers(bytes, start, n, step) {
   const colours = new Map(palette().map((rgb, i) => [rgb, i]));
   const out = new Uint8Array(n);
   for (let i = 0; i < n; i++) {
-    const p = start + 3 * i;
+    const p = start + step * i;
     const rgb = bytes[p] << 16 | bytes[p + 1] << 8 | bytes[p + 2];
     out[i] = colours.has(rgb) ? colours.get(rgb) : 255;
   }
   return out;
+}
+
+// A P6 dump back to colour numbers: { width, height, pixels }.
+function decodePpm(bytes) {
+  const header = bytes.subarray(0, 20).toString('latin1');
+  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(header);
+  assert.ok(m, 'a PPM dump');
+  const width = +m[1], height = +m[2];
+  return { width, height, pixels: colourNumbers(bytes, m[0].length, width * height, 3) };
 }
 
 const runDirs = [];
@@ -61,7 +66,7 @@ function runHeadless(binary, keys, files) {
     '--screen', 'screen.ppm', '--state', 'state.json', '--text', 'text.txt'],
   { cwd: dir, timeout: 120000 });
   assert.equal(r.status, 0, 'pixmonger-headless: ' + (r.error || r.stderr));
-  const screen = decodePpm(fs.readFileSync(path.join(dir, 'screen.ppm')));
+  const screen = decodePpm(fs.readFileSync(path.join(dir, 'screen.ppm'))).pixels;
   const state = JSON.parse(fs.readFileSync(path.join(dir, 'state.json'), 'utf8'));
   const text = fs.readFileSync(path.join(dir, 'text.txt'), 'utf8');
   for (const dump of ['screen.ppm', 'state.json', 'text.txt']) fs.rmSync(path.join(dir, dump));
@@ -70,15 +75,24 @@ function runHeadless(binary, keys, files) {
 
 // ---- the page ----
 
+// Waits until the editor runs on the page; a page that does not start fails the test
+// with its errors instead of hanging it.
+async function ready(page) {
+  const late = new Promise((resolve) => setTimeout(resolve, 60000, 'late'));
+  const started = page.evaluate('pixmonger.ready.then(() => true)');
+  if ((await Promise.race([started, late])) === 'late')
+    throw new Error('the page did not start within 60 s: ' + page.errors.join('; '));
+}
+
 // Empties the page's folder, puts files in and starts the editor afresh.
 async function restart(page, files) {
-  await page.evaluate('pixmonger.ready');
+  await ready(page);
   await page.evaluate(`(async () => {
     for (const f of pixmonger.files()) await pixmonger.removeFile(f.name);
   })()`);
   for (const [name, bytes] of Object.entries(files)) await writeToPage(page, name, bytes);
   await page.reload();
-  await page.evaluate('pixmonger.ready');
+  await ready(page);
 }
 
 function writeToPage(page, name, bytes) {
@@ -112,6 +126,31 @@ async function playOnPage(page, keys) {
     screen: new Uint8Array(Buffer.from(shown.screen, 'base64')),
     state: shown.state,
     text: shown.text,
+  };
+}
+
+// What the canvas shows and the machine it shows, read in one turn of the page, while
+// the editor sleeps (it presents its frame before every sleep): { canvas, screen,
+// state }, the canvas as colour numbers with its width and height.
+async function canvasAndMachine(page) {
+  const shown = await page.evaluate(`(() => {
+    const c = document.getElementById('screen');
+    const b = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const { screen, state } = { screen: pixmonger.screen(), state: pixmonger.state() };
+    const text = (bytes) => {
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 8192)
+        s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+      return btoa(s);
+    };
+    return { width: c.width, height: c.height, rgba: text(b), screen: text(screen), state };
+  })()`);
+  const rgba = Buffer.from(shown.rgba, 'base64');
+  return {
+    canvas: { width: shown.width, height: shown.height,
+      pixels: colourNumbers(rgba, 0, shown.width * shown.height, 4) },
+    screen: new Uint8Array(Buffer.from(shown.screen, 'base64')),
+    state: shown.state,
   };
 }
 
@@ -155,6 +194,25 @@ function writePpm(file, screen) {
     out[3 * i + 2] = v & 255;
   });
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${WIDTH} ${HEIGHT}\n255\n`), out]));
+}
+
+// The canvas shows the display's part of the logical screen: 320 x 200 in the
+// graphics window mode, the whole 640 x 350 screen otherwise, from the display start.
+function compareCanvas(name, { canvas, screen, state }) {
+  const [width, height] = state.videoMode === 13 ? [320, 200] : [640, 350];
+  assert.deepEqual([canvas.width, canvas.height], [width, height], name + ': canvas size');
+  const wrong = [];
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const sx = x + state.displayStartX, sy = y + state.displayStartY;
+      const inside = sx >= 0 && sx < WIDTH && sy >= 0 && sy < HEIGHT;
+      const expected = inside ? screen[sy * WIDTH + sx] : 0;
+      if (canvas.pixels[y * width + x] !== expected) wrong.push([x, y, expected]);
+    }
+  }
+  const first = wrong.slice(0, 8).map(([x, y, e]) =>
+    `(${x},${y}) canvas ${canvas.pixels[y * width + x]} screen ${e}`);
+  assert.equal(wrong.length, 0, `${name}: the canvas differs: ${first.join(', ')}`);
 }
 
 function compareRuns(name, web, headless) {
@@ -250,6 +308,13 @@ async function main() {
       await restart(page, start);
       const web = await playOnPage(page, keys);
       compareRuns(c.name, web, headless);
+      // The frames of the flashing cursor that follow, as the canvas shows them.
+      if (web.state.videoMode !== 3) {
+        for (const wait of [0, 40, 130]) {
+          await new Promise((resolve) => setTimeout(resolve, wait));
+          compareCanvas(c.name, await canvasAndMachine(page));
+        }
+      }
       if (c.file) {
         const expected = headless.file(c.file);
         assert.ok(expected.length > 0, c.file + ' written by the driver');
@@ -277,7 +342,7 @@ async function main() {
     await playOnPage(page, save);
     await page.evaluate('pixmonger.flush()');
     await page.reload();
-    await page.evaluate('pixmonger.ready');
+    await ready(page);
     const names = (await page.evaluate('pixmonger.files()')).map((f) => f.name);
     assert.ok(names.includes('SAVED.PIC'), 'SAVED.PIC after the reload: ' + names.join(' '));
     const picture = await readFromPage(page, 'SAVED.PIC');
@@ -348,7 +413,7 @@ async function main() {
     const restarted = page.browser.waitFor('Page.loadEventFired');
     await page.evaluate('document.getElementById("start-again").click()');
     await restarted;
-    await page.evaluate('pixmonger.ready');
+    await ready(page);
     assert.equal(await page.evaluate('pixmonger.ended()'), false, 'started again');
     console.log('ok: Q ends on a page that starts the editor again');
 

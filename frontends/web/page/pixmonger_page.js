@@ -62,14 +62,17 @@ var Module = (function () {
     canvas.style.height = h / ratio + 'px';
   }
 
-  function present(pixels, w, h) {
+  // The picture's lines [y0, y1) changed; a new size comes whole.
+  function present(pixels, w, h, y0, y1) {
     if (canvas.width !== w || canvas.height !== h || !image) {
       canvas.width = w;
       canvas.height = h;
       image = context.createImageData(w, h);
+      y0 = 0;
+      y1 = h;
     }
-    image.data.set(pixels);
-    context.putImageData(image, 0, 0);
+    image.data.set(pixels.subarray(y0 * w * 4, y1 * w * 4), y0 * w * 4);
+    context.putImageData(image, 0, 0, 0, y0, w, y1 - y0);
   }
 
   // ---- calls into the editor ----
@@ -105,9 +108,10 @@ var Module = (function () {
       toggleFullScreen();
       return;
     }
-    // Ctrl, left Alt and the system key stay the browser's, as in the window.
-    if (event.ctrlKey || event.metaKey || (event.altKey && event.key !== 'AltGraph' &&
-        !event.getModifierState('AltGraph'))) return;
+    // Ctrl, left Alt and the system key stay the browser's, as in the window; AltGr
+    // (which some systems report as Ctrl+Alt) types its characters.
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return;
     const name = NAMED_KEYS[event.key] || '';
     const chars = [...event.key];
     if (!name && chars.length !== 1) return;
