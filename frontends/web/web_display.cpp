@@ -1,6 +1,6 @@
 // The picture of the web page: what the emulated display shows, in the EGA palette as
-// canvas pixels, handed to the page only when it changed and only the lines that did. Blinking text blinks as in
-// the window; the page scales the canvas.
+// canvas pixels, handed to the page only when it changed and only the lines that did.
+// Blinking text blinks as in the window; the page scales the canvas.
 #include <emscripten.h>
 #include <cstring>
 #include "frontends/web/web.h"

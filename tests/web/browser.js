@@ -81,7 +81,8 @@ class Browser {
     let end;
     while ((end = this.buffered.indexOf('\0')) >= 0) {
       const message = JSON.parse(this.buffered.slice(0, end));
-      if (process.env.CDP_DEBUG) console.error('<', JSON.stringify(message).slice(0, +(process.env.CDP_DEBUG) > 1 ? 5000 : 300));
+      // PIXMONGER_CDP_LOG=1 shows what the browser says.
+      if (process.env.PIXMONGER_CDP_LOG) console.error('<', JSON.stringify(message).slice(0, 2000));
       this.buffered = this.buffered.slice(end + 1);
       if (message.id && this.pending.has(message.id)) {
         const { resolve, reject, method } = this.pending.get(message.id);

@@ -240,7 +240,8 @@ const CASES = [
   { name: 'the zoom', keys: RED + 'z<Right*22><Down*22><Enter>+' },
   { name: 'the help', keys: BOX + 'Hs<PgDn>' },
   { name: 'the help and back', keys: BOX + 'Hs<PgDn><Esc>z<End><Esc><Esc>' },
-  { name: 'a random background', keys: 'g<Down*4><Enter>40<Enter><Enter><Right*20><Down*20><Enter>' },
+  { name: 'a random background',
+    keys: 'g<Down*4><Enter>40<Enter><Enter><Right*20><Down*20><Enter>' },
   { name: 'a Glyphate save', keys: BOX + 's<Enter><Down*3><Enter>OUT.ANS<Enter>',
     file: 'OUT.ANS' },
 ];
@@ -410,8 +411,12 @@ async function main() {
     assert.equal(await page.evaluate('pixmonger.ended()'), true, 'the editor has ended');
     assert.equal(await page.evaluate('document.getElementById("ended").hidden'), false,
         'the page offers to start again');
+    // The button has the focus: Enter starts again.
     const restarted = page.browser.waitFor('Page.loadEventFired');
-    await page.evaluate('document.getElementById("start-again").click()');
+    await page.send('Input.dispatchKeyEvent',
+        { type: 'keyDown', key: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+    await page.send('Input.dispatchKeyEvent',
+        { type: 'keyUp', key: 'Enter', windowsVirtualKeyCode: 13 });
     await restarted;
     await ready(page);
     assert.equal(await page.evaluate('pixmonger.ended()'), false, 'started again');

@@ -102,7 +102,9 @@ var Module = (function () {
   };
 
   function onKeyDown(event) {
-    if (event.target instanceof HTMLInputElement) return;
+    // Before the start and after the end the keys are the page's (Enter on the
+    // button that starts again).
+    if (!running || event.target instanceof HTMLInputElement) return;
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       toggleFullScreen();
@@ -118,7 +120,6 @@ var Module = (function () {
     // The editor's keys are its own while the page has the focus: no scrolling,
     // no help page, no search, no reload on them.
     event.preventDefault();
-    if (!running) return;
     withString(name, (p) => Module._web_key(p, name ? 0 : chars[0].codePointAt(0)));
     wakeEditor();
   }
@@ -313,7 +314,8 @@ var Module = (function () {
     document.addEventListener('drop', (event) => {
       event.preventDefault();
       panel.classList.remove('dropping');
-      if (event.dataTransfer && event.dataTransfer.files.length) takeFiles(event.dataTransfer.files);
+      const dropped = event.dataTransfer && event.dataTransfer.files;
+      if (dropped && dropped.length) takeFiles(dropped);
     });
   }
 
