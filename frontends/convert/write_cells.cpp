@@ -2,6 +2,7 @@
 // 16 SGR colours (a bright background through blink, iCE), or for today's terminals
 // UTF-8 characters and LF line ends, and 24-bit colours of the exact EGA values. A
 // file's own palette is written as the nearest EGA colours.
+#include <array>
 #include <string>
 #include "ansi/ansi_writer.h"
 #include "frontends/convert/cells.h"
@@ -13,10 +14,19 @@ namespace {
 // Bytes that CP437 text can not carry as characters: they move the cursor or end it.
 bool Unwritable(uint8_t ch) { return ch == 9 || ch == 10 || ch == 13 || ch == 26 || ch == 27; }
 
-std::string TrueColour(int code, int colour) {
-    uint32_t rgb = kEgaPalette[colour];
-    return std::to_string(code) + ";2;" + std::to_string(rgb >> 16) + ";" +
-           std::to_string(rgb >> 8 & 255) + ";" + std::to_string(rgb & 255);
+// "38;2;R;G;B" (foreground) or "48;2;R;G;B" of each EGA colour, made once.
+const std::string& TrueColour(int code, int colour) {
+    static const auto kCodes = [] {
+        std::array<std::array<std::string, 16>, 2> codes;
+        for (int c = 0; c < 16; c++)
+            for (int k = 0; k < 2; k++) {
+                uint32_t rgb = kEgaPalette[c];
+                codes[k][c] = (k ? "48;2;" : "38;2;") + std::to_string(rgb >> 16) + ";" +
+                              std::to_string(rgb >> 8 & 255) + ";" + std::to_string(rgb & 255);
+            }
+        return codes;
+    }();
+    return kCodes[code == 48][colour];
 }
 
 class LineWriter {
@@ -60,9 +70,11 @@ private:
     void TrueColourEscape(int fg, int bg) {
         bool newFg = first_ || fg != line_.lastFg, newBg = first_ || bg != line_.lastBg;
         if (!newFg && !newBg) return;
-        std::string codes = newFg ? TrueColour(38, fg) : "";
-        if (newBg) codes += (newFg ? ";" : "") + TrueColour(48, bg);
-        out_ += "\x1b[" + codes + "m";
+        out_ += "\x1b[";
+        if (newFg) out_ += TrueColour(38, fg);
+        if (newFg && newBg) out_ += ';';
+        if (newBg) out_ += TrueColour(48, bg);
+        out_ += 'm';
         line_.lastFg = fg, line_.lastBg = bg;
         first_ = false;
         changed_ = true;
