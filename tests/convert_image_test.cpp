@@ -89,6 +89,28 @@ TEST(ConvertImage, EveryFormatIsReadAndLosslessOnesExactly) {
     }
 }
 
+TEST(ConvertImage, AnAnimatedGifGivesItsFirstFrame) {
+    Picture first = Blocks(8, 8, 5), second = Blocks(8, 8, 6), both = first;
+    both.height = 16;
+    both.pixels.insert(both.pixels.end(), second.pixels.begin(), second.pixels.end());
+    ASSERT_NE(first.pixels, second.pixels);
+    std::vector<uint8_t> rgb = RgbOf(both);
+    VipsImage* frames = vips_image_new_from_memory_copy(rgb.data(), rgb.size(), 8, 16, 3,
+                                                        VIPS_FORMAT_UCHAR);
+    vips_image_set_int(frames, "page-height", 8);
+    void* buffer = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(vips_gifsave_buffer(frames, &buffer, &size, nullptr), 0);
+    g_object_unref(frames);
+    std::string gif(static_cast<char*>(buffer), size), error;
+    g_free(buffer);
+    Picture back = Read(gif, kKindImage, ConvertOptions(), error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(back.width, 8);
+    EXPECT_EQ(back.height, 8);
+    EXPECT_EQ(back.pixels, first.pixels);
+}
+
 // A PNG of RGBA pixels written by libpng.
 std::string RgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
     png_image image = {};
