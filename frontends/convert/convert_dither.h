@@ -7,8 +7,8 @@
 #include <vector>
 #include "frontends/convert/convert_colour_space.h"
 
-// The colour ordered dithering aims at for the pixel at (x, y): the pixel moved by the
-// Bayer threshold, by up to half a step between the EGA levels (a third in sRGB).
+// The colour ordered dithering aims at for the pixel at (x, y): one of the two EGA
+// colours whose mix looks nearest to the pixel's, as the Bayer threshold picks.
 Linear OrderedTarget(const uint8_t* rgb, int x, int y);
 
 // Errors carried to the row being mapped and to the one below it; shares that would
