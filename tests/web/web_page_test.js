@@ -95,6 +95,16 @@ async function restart(page, files) {
   await ready(page);
 }
 
+// In the page: bytes as base64, the form in which they cross the protocol.
+const BASE64 = `((bytes) => {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 8192)
+    s += String.fromCharCode(...bytes.subarray(i, i + 8192));
+  return btoa(s);
+})`;
+
+const bytesOf = (base64) => new Uint8Array(Buffer.from(base64, 'base64'));
+
 function writeToPage(page, name, bytes) {
   return page.evaluate(`pixmonger.writeFile(${JSON.stringify(name)},
     Uint8Array.from(atob(${JSON.stringify(Buffer.from(bytes).toString('base64'))}),
@@ -102,12 +112,7 @@ function writeToPage(page, name, bytes) {
 }
 
 async function readFromPage(page, name) {
-  const text = await page.evaluate(`(() => {
-    const b = pixmonger.readFile(${JSON.stringify(name)});
-    let s = '';
-    for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode(...b.subarray(i, i + 8192));
-    return btoa(s);
-  })()`);
+  const text = await page.evaluate(`${BASE64}(pixmonger.readFile(${JSON.stringify(name)}))`);
   return Buffer.from(text, 'base64');
 }
 
@@ -117,16 +122,9 @@ async function playOnPage(page, keys) {
   const shown = await page.evaluate(`(async () => {
     pixmonger.keys(${JSON.stringify(keys)});
     const { screen, state, text } = await pixmonger.idle();
-    let s = '';
-    for (let i = 0; i < screen.length; i += 8192)
-      s += String.fromCharCode(...screen.subarray(i, i + 8192));
-    return { screen: btoa(s), state, text };
+    return { screen: ${BASE64}(screen), state, text };
   })()`);
-  return {
-    screen: new Uint8Array(Buffer.from(shown.screen, 'base64')),
-    state: shown.state,
-    text: shown.text,
-  };
+  return { screen: bytesOf(shown.screen), state: shown.state, text: shown.text };
 }
 
 // What the canvas shows and the machine it shows, read in one turn of the page, while
@@ -135,21 +133,15 @@ async function playOnPage(page, keys) {
 async function canvasAndMachine(page) {
   const shown = await page.evaluate(`(() => {
     const c = document.getElementById('screen');
-    const b = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const { screen, state } = { screen: pixmonger.screen(), state: pixmonger.state() };
-    const text = (bytes) => {
-      let s = '';
-      for (let i = 0; i < bytes.length; i += 8192)
-        s += String.fromCharCode(...bytes.subarray(i, i + 8192));
-      return btoa(s);
-    };
-    return { width: c.width, height: c.height, rgba: text(b), screen: text(screen), state };
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    return { width: c.width, height: c.height, rgba: ${BASE64}(rgba),
+             screen: ${BASE64}(pixmonger.screen()), state: pixmonger.state() };
   })()`);
-  const rgba = Buffer.from(shown.rgba, 'base64');
+  const rgba = bytesOf(shown.rgba);
   return {
     canvas: { width: shown.width, height: shown.height,
       pixels: colourNumbers(rgba, 0, shown.width * shown.height, 4) },
-    screen: new Uint8Array(Buffer.from(shown.screen, 'base64')),
+    screen: bytesOf(shown.screen),
     state: shown.state,
   };
 }
@@ -260,9 +252,9 @@ async function typeOnKeyboard(page, keys) {
     const name = token.length > 1 ? token.slice(1, -1) : '';
     const [key, code] = name ? DOM_KEYS[name]
       : [token, token.toUpperCase().charCodeAt(0)];
-    const event = { key, windowsVirtualKeyCode: code, text: name && key !== 'Enter' ? '' : token };
-    if (key === 'Enter') event.text = '\r';
-    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+    const text = key === 'Enter' ? '\r' : name ? '' : token;   // what the key types
+    await page.send('Input.dispatchKeyEvent',
+        { type: 'keyDown', key, windowsVirtualKeyCode: code, text });
     await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, windowsVirtualKeyCode: code });
     await page.evaluate('pixmonger.idle().then(() => true)');
   }

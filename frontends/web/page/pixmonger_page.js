@@ -76,6 +76,8 @@ var Module = (function () {
   }
 
   // ---- calls into the editor ----
+  // The page calls the program's exports directly: they run at once even while the
+  // editor sleeps, where ccall would wait for the sleep to end and answer a promise.
 
   function withString(text, call) {
     const p = Module.stringToNewUTF8(text);
