@@ -111,6 +111,29 @@ TEST(ConvertImage, AnAnimatedGifGivesItsFirstFrame) {
     EXPECT_EQ(back.pixels, first.pixels);
 }
 
+TEST(ConvertImage, APhotoTakenSidewaysComesUpright) {
+    // EXIF orientation 6: the stored picture is shown turned a quarter clockwise
+    Picture stored = Blocks(24, 16, 7);
+    std::vector<uint8_t> rgb = RgbOf(stored);
+    VipsImage* image = vips_image_new_from_memory_copy(rgb.data(), rgb.size(), 24, 16, 3,
+                                                       VIPS_FORMAT_UCHAR);
+    vips_image_set_int(image, "orientation", 6);
+    void* buffer = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(vips_jpegsave_buffer(image, &buffer, &size, "Q", 95, nullptr), 0);
+    g_object_unref(image);
+    std::string jpeg(static_cast<char*>(buffer), size), error;
+    g_free(buffer);
+    Picture shown = Read(jpeg, kKindImage, ConvertOptions(), error);
+    ASSERT_EQ(error, "");
+    ASSERT_EQ(shown.width, 16);
+    ASSERT_EQ(shown.height, 24);
+    int same = 0;
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 16; x++) same += shown.At(x, y) == stored.At(y, 15 - x);
+    EXPECT_GT(same, 16 * 24 * 9 / 10);
+}
+
 // A PNG of RGBA pixels written by libpng.
 std::string RgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
     png_image image = {};
