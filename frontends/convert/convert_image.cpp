@@ -51,6 +51,11 @@ bool StartVips() {
         g_log_set_handler("VIPS", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), Quiet,
                           nullptr);
         vips_cache_set_max(0);   // nothing kept from one file of a batch to the next
+        // One thread: with more, a decoder's error in a worker thread may not fail the
+        // evaluation (a truncated JPEG came back grey below the cut, with its error left
+        // only in the error buffer); the pictures here are small, and a JPEG decodes
+        // in one thread anyway.
+        vips_concurrency_set(1);
         return true;
     }();
     return started;

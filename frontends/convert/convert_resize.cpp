@@ -82,18 +82,12 @@ bool SizeFor(int width, int height, FileKind to, const ConvertOptions& o, int& o
     return true;
 }
 
-// The pixels of the image; null with the reason when decoding failed. A decoder's
-// error in one of libvips' worker threads may not fail the whole evaluation (a
-// truncated JPEG comes back grey below the cut), but its message is always left in
-// the error buffer, so that counts as failure too.
+// The pixels of the image; null with the reason when decoding failed.
 void* PixelsOf(VipsImage* image, std::string& error) {
-    vips_error_clear();
     size_t size = 0;
     void* pixels = vips_image_write_to_memory(image, &size);
-    if (pixels && !*vips_error_buffer()) return pixels;
-    g_free(pixels);
-    error = VipsReason();
-    return nullptr;
+    if (!pixels) error = VipsReason();
+    return pixels;
 }
 
 bool ComposeImage(VipsImage* image, int background, RgbImage& out, std::string& error) {
