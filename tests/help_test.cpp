@@ -415,6 +415,26 @@ TEST(HelpProgram, ThePictureAndUndoComeBackAfterTheHelp) {
     EXPECT_TRUE(helped.HasFile("Bakup.PIC"));
 }
 
+// H takes an undo snapshot like every command: the cursor's painting before it can not
+// be taken back by U afterwards, and the help's own section says so.
+TEST(HelpProgram, AfterTheHelpUCanNotTakeBackWhatCameBefore) {
+    const std::map<std::string, std::string> cfg = {{"PXM3.CFG", DefaultConfigText()}};
+    const std::string painted = "<Esc><Right*10>";   // black from (159, 100) on
+    HeadlessRun undone = RunHeadless(painted + "U", cfg);
+    HeadlessRun helped = RunHeadless(painted + "H<Esc>U", cfg);
+    for (int x = 159; x <= 165; x++) {
+        EXPECT_EQ(undone.Pixel(x, 100), 15) << x << ": U alone takes the painting back";
+        EXPECT_EQ(helped.Pixel(x, 100), 0) << x << ": after the help U does not";
+    }
+    std::vector<std::string> text = HelpTextLines();
+    ASSERT_EQ(text.size(), 424u);
+    std::string summary;
+    for (int n = kHeaders[7].line + 1; n < kHeaders[8].line - 1 && !text[n].empty(); n++)
+        summary += text[n] + " ";
+    EXPECT_EQ(summary.find("U still works"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("own undo snapshot, so U can't undo"), std::string::npos) << summary;
+}
+
 TEST(HelpProgram, TheViewerShowsTheSectionOfTheKey) {
     HeadlessRun run = RunHeadless("<Esc>Hs", {{"PXM3.CFG", DefaultConfigText()}});
     std::string header = kHeaders[18].text;

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/close_request.h"
 
 namespace {
 
@@ -522,6 +523,56 @@ TEST_F(WindowProgram, TheBoxCursorStillFlickers) {
     }
     EXPECT_GE(seen.size(), 2u) << "the cursor showed one colour only";
     EXPECT_EQ(run.Quit(), 0) << run.Errors();
+}
+
+// The window of the program on the display, 0 when none is found.
+unsigned long WindowId(const std::string& display) {
+    std::string command = "DISPLAY=" + display + " timeout 20 xdotool search --name Pixmonger";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return 0;
+    unsigned long id = 0;
+    if (std::fscanf(p, "%lu", &id) != 1) id = 0;
+    pclose(p);
+    return id;
+}
+
+bool Running(pid_t pid) {
+    int status;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// The close button pressed twice while a dialog holds the first request: the program
+// still asks "Kwit? (Y/N)" once the dialog is done, and Y ends it through the exit
+// screen, as Q and Y do.
+TEST_F(WindowProgram, ASecondCloseStillWaitsForTheQuestion) {
+    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    WindowRun run;
+    ASSERT_TRUE(run.Start(binary, "close"));
+    Xdotool(run.x.name, "key Escape");   // ends the title
+    std::this_thread::sleep_for(700ms);
+    Xdotool(run.x.name, "key --delay 50 Left Left Left");   // something drawn
+    Xdotool(run.x.name, "type l");   // L: the file name prompt waits for keys
+    std::this_thread::sleep_for(500ms);
+    unsigned long window = WindowId(run.x.name);
+    ASSERT_NE(window, 0u);
+    if (!SendCloseRequest(run.x.name, window)) GTEST_SKIP() << "built without Xlib";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(SendCloseRequest(run.x.name, window));
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(Running(run.app)) << "the second close ended the program: " << run.Errors();
+    // Enter: no name, the error box; a key closes it; the drawing loop asks.
+    Xdotool(run.x.name, "key Return");
+    std::this_thread::sleep_for(500ms);
+    Xdotool(run.x.name, "type x");
+    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(Running(run.app)) << "waits at Kwit?";
+    Xdotool(run.x.name, "type y");
+    EXPECT_EQ(Finish(run.app, 10s), 0) << run.Errors();
+    run.app = -1;
+    EXPECT_NE(Slurp((run.dir / "out").string()).find("Thanx for drawing with us."),
+              std::string::npos)
+        << "the exit screen";
 }
 
 }  // namespace

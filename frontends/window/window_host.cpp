@@ -3,8 +3,6 @@
 // operations in each frame of the display and sleep while it waits for a key.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <thread>
@@ -150,12 +148,11 @@ void SleepWhileStill(long long dueMs) {
 
 }  // namespace
 
+// A close request waits for the drawing loop's "Kwit? (Y/N)"; more presses while it
+// waits, or while the question is asked, add nothing, so that no picture is lost
+// without the question.
 void RequestClose() {
-    if (closeState != kNoClose) {   // asked twice: the user means it
-        std::fflush(stdout);
-        std::exit(0);
-    }
-    closeState = kClosePending;
+    if (closeState == kNoClose) closeState = kClosePending;
 }
 
 bool HostHasDisplay() {
