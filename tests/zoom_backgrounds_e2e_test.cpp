@@ -93,8 +93,9 @@ TEST(ZoomBackgroundsEndToEnd, UndoRestoresThePageBeforeTheCommand)
         ASSERT_EQ(undone.exitCode, 0) << undone.output;
         EXPECT_EQ(PageDifferences(undone, plain), 0) << command;
         if (std::string(command).find("<Esc>") == std::string::npos &&
-            std::string(command).find('q') == std::string::npos)
+            std::string(command).find('q') == std::string::npos) {
             EXPECT_GT(PageDifferences(done, plain), 0) << command;
+        }
     }
 }
 
