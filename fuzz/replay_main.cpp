@@ -22,8 +22,11 @@ int main(int argc, char** argv) {
         if (fs::is_directory(argv[i])) {
             for (const auto& e : fs::directory_iterator(argv[i]))
                 if (e.is_regular_file()) inputs.push_back(e.path());
-        } else {
+        } else if (fs::is_regular_file(argv[i])) {
             inputs.push_back(argv[i]);
+        } else {   // a misnamed corpus must not pass as an empty one
+            std::fprintf(stderr, "fuzz_replay: %s: no such file or folder\n", argv[i]);
+            return 2;
         }
     }
     if (inputs.empty()) {

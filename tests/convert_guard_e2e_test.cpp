@@ -112,6 +112,7 @@ TEST_F(ConvertGuardTest, FifosDevicesAndLinksAsOutputs) {
     WriteFile("good.pic", picture);
     ASSERT_EQ(mkfifo("fifo.ans", 0644), 0);
     ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+    ASSERT_EQ(mkfifo("fifo.pic", 0644), 0);
     fs::create_symlink("/dev/null", "null.ans");
     fs::create_symlink("made.ans", "dangling.ans");
     fs::create_symlink("loop2.ans", "loop1.ans");
@@ -120,6 +121,7 @@ TEST_F(ConvertGuardTest, FifosDevicesAndLinksAsOutputs) {
     const Case cases[] = {
         {"good.pic fifo.ans", "fifo.ans: can not be written"},
         {"fifo.png x.ans", "fifo.png: can not be read"},
+        {"fifo.pic x.ans", "fifo.pic: can not be read"},
         {"good.pic null.ans", "null.ans: can not be written"},
         {"good.pic loop1.ans", "loop1.ans: can not be written"},
     };
