@@ -39,5 +39,6 @@ if(NODE AND (WEB_BUILT OR NOT EMCMAKE))
     COMMAND ${NODE} ${CMAKE_SOURCE_DIR}/tests/web/web_page_test.js
             --page ${PIXMONGER_WEB_OUT} --headless $<TARGET_FILE:pixmonger-headless>
             --built ${WEB_BUILT})
-  set_tests_properties(WebPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # Chromium runs several processes.
+  set_tests_properties(WebPage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 PROCESSORS 2)
 endif()
