@@ -243,6 +243,7 @@ const DOM_KEYS = {
   Up: ['ArrowUp', 38], Down: ['ArrowDown', 40], Left: ['ArrowLeft', 37],
   Right: ['ArrowRight', 39], Home: ['Home', 36], End: ['End', 35], PgUp: ['PageUp', 33],
   PgDn: ['PageDown', 34], Enter: ['Enter', 13], Esc: ['Escape', 27], Bksp: ['Backspace', 8],
+  Ins: ['Insert', 45], F2: ['F2', 113], F3: ['F3', 114],
 };
 
 // Presses keys on the page's keyboard (a script's characters and <Name> tokens
@@ -321,7 +322,7 @@ async function main() {
 
     // The same keys from the keyboard of the page, as the window program reads them.
     const typed = '<Esc>r<Down*2><Enter>10<Enter>20<Enter>7<Bksp>70<Enter>120<Enter>' +
-        '0<Enter><Right><Right><Home><PgDn><End><PgUp><Left><Up>';
+        '0<Enter><Right><Right><Home><PgDn><End><PgUp><Left><Up><F2><F3><F3><Ins><Right><Ins>';
     const headlessTyped = runHeadless(o.headless, typed, start);
     await restart(page, start);
     const expanded = typed.replace(/<(\w+)\*(\d+)>/g, (m, k, n) => `<${k}>`.repeat(+n));
