@@ -43,7 +43,7 @@ var Module = (function () {
 
   // The 4:3 box in whole steps of 640 x 480 device pixels where one fits, else the
   // largest 4:3 area; the canvas holds the display's own pixels and the browser
-  // scales them without smoothing.
+  // scales them up without smoothing (down, smoothed, so that no line drops out).
   function layOut() {
     const area = box.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
@@ -60,6 +60,7 @@ var Module = (function () {
     }
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
+    canvas.classList.toggle('shrunk', steps < 1);
   }
 
   // The picture's lines [y0, y1) changed; a new size comes whole.
