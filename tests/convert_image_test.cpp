@@ -134,6 +134,39 @@ TEST(ConvertImage, APhotoTakenSidewaysComesUpright) {
     EXPECT_GT(same, 16 * 24 * 9 / 10);
 }
 
+TEST(ConvertImage, APhotosColourProfileIsFollowedWhenItIsResized) {
+    // a photo in Display P3 (its profile embedded) against the same photo in sRGB
+    std::string source = std::string(SOURCE_DIR) + "/tests/fixtures/look/chelsea.jpg";
+    VipsImage* srgb = vips_image_new_from_file(source.c_str(), nullptr);
+    ASSERT_NE(srgb, nullptr);
+    VipsImage* p3 = nullptr;
+    ASSERT_EQ(vips_icc_transform(srgb, &p3, "p3", "input_profile", "srgb", nullptr), 0);
+    auto jpeg = [](VipsImage* image) {
+        void* buffer = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(vips_jpegsave_buffer(image, &buffer, &size, "Q", 95, nullptr), 0);
+        std::string bytes(static_cast<char*>(buffer), size);
+        g_free(buffer);
+        return bytes;
+    };
+    std::string plain = jpeg(srgb), wide = jpeg(p3);
+    g_object_unref(srgb), g_object_unref(p3);
+    auto difference = [&](const ConvertOptions& o) {
+        RgbImage a, b;
+        std::string error;
+        EXPECT_TRUE(ReadImage(plain, kKindImage, kKindPng, o, a, error)) << error;
+        EXPECT_TRUE(ReadImage(wide, kKindImage, kKindPng, o, b, error)) << error;
+        EXPECT_EQ(a.rgb.size(), b.rgb.size());
+        double sum = 0;
+        for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); i++) sum += std::abs(a.rgb[i] - b.rgb[i]);
+        return sum / double(a.rgb.size());
+    };
+    ConvertOptions resized;
+    resized.width = 100;
+    EXPECT_LT(difference(resized), 2.0) << "the profile followed";
+    EXPECT_GT(difference(ConvertOptions()), 3.0) << "pixel for pixel: the bytes as they are";
+}
+
 // A PNG of RGBA pixels written by libpng.
 std::string RgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
     png_image image = {};

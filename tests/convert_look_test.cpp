@@ -49,9 +49,14 @@ Image LinearOf(VipsImage* in) {
     return Image(t);
 }
 
+// The image in its true colours: through its colour profile when it has one (the
+// colour wheel's is not sRGB).
 Image Load(const std::string& name) {
     VipsImage* t = vips_image_new_from_file(name.c_str(), nullptr);
     EXPECT_NE(t, nullptr) << name;
+    Image image(t);
+    if (!vips_image_get_typeof(image.get(), VIPS_META_ICC_NAME)) return image;
+    EXPECT_EQ(vips_icc_transform(image.get(), &t, "srgb", "embedded", TRUE, "depth", 8, nullptr), 0);
     return Image(t);
 }
 

@@ -2,8 +2,8 @@
 // its name), only the six kinds the converter reads, any decoder error or truncation
 // an error (not a picture with grey filled in), images above kMostPixels refused from
 // their header before a pixel is decoded, a paletted PNG's indices checked against its
-// palette, EXIF orientation applied, and a JPEG shrunk while it is decoded when it is
-// only wanted much smaller. libvips starts without its loadable modules (PDF, HEIF,
+// palette, EXIF orientation applied, a resized image's colour profile followed, and a
+// JPEG shrunk while it is decoded when it is only wanted much smaller. libvips starts without its loadable modules (PDF, HEIF,
 // ImageMagick...): loading them all takes more time than converting a photo, and only
 // BMP needs one, ImageMagick's, which is loaded when a BMP comes.
 #include "frontends/convert/convert_image.h"
@@ -98,14 +98,29 @@ VipsImage* Open(const std::string& b, Format f, int shrink) {
     return failed ? nullptr : out;
 }
 
-// The image upright, as sRGB bytes with alpha last when it has one.
-VipsImage* AsSrgb(VipsImage* in) {
+// The colours of an image with a colour profile (a phone's Display P3, Adobe RGB) in
+// sRGB; null when the profile can not be used.
+VipsImage* ThroughProfile(VipsImage* in) {
+    if (!vips_image_get_typeof(in, VIPS_META_ICC_NAME)) return nullptr;
+    VipsImage* t = nullptr;
+    if (vips_icc_transform(in, &t, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_RELATIVE,
+                           "depth", 8, nullptr) == 0)
+        return t;
+    vips_error_clear();
+    return nullptr;
+}
+
+// The image upright, as sRGB bytes with alpha last when it has one; its colour profile
+// followed when asked (for an image resized: a photo), never for one converted pixel
+// for pixel, whose EGA colours must stay exact.
+VipsImage* AsSrgb(VipsImage* in, bool profile) {
     Image upright, srgb, bands;
     VipsImage* t = nullptr;
     if (vips_autorot(in, &t, nullptr)) return nullptr;
     upright.reset(t);
-    if (vips_colourspace(upright.get(), &t, VIPS_INTERPRETATION_sRGB, nullptr)) return nullptr;
-    srgb.reset(t);
+    if (profile && (t = ThroughProfile(upright.get()))) srgb.reset(t);
+    else if (vips_colourspace(upright.get(), &t, VIPS_INTERPRETATION_sRGB, nullptr)) return nullptr;
+    else srgb.reset(t);
     int keep = vips_image_hasalpha(srgb.get()) ? 4 : 3;
     if (srgb->Bands > keep) {
         if (vips_extract_band(srgb.get(), &t, 0, "n", keep, nullptr)) return nullptr;
@@ -166,7 +181,7 @@ bool ReadImage(const std::string& bytes, FileKind from, FileKind to,
         return false;
     }
     if (format == kPng && !PngIndicesInPalette(bytes, error)) return false;
-    Image srgb(AsSrgb(image.get()));
+    Image srgb(AsSrgb(image.get(), options.Resized()));
     if (!srgb) {
         error = damaged + VipsReason() + ")";
         return false;
@@ -181,7 +196,7 @@ bool ReadImage(const std::string& bytes, FileKind from, FileKind to,
         if (shrink > 1) {
             srgb.reset();
             image.reset(Open(bytes, format, shrink));
-            if (image) srgb.reset(AsSrgb(image.get()));
+            if (image) srgb.reset(AsSrgb(image.get(), true));
             if (!srgb) {
                 error = damaged + VipsReason() + ")";
                 return false;
