@@ -84,5 +84,16 @@ void Glyphate(bool small) {
 
 }  // namespace
 
-void GlyphateFast() { Glyphate(false); }
-void GlyphateSmall() { Glyphate(true); }
+// The question before overwriting and the opening look the name up: the folder is
+// read once for both.
+void GlyphateFast() {
+    KeepFolderNames();
+    Glyphate(false);
+    ForgetFolderNames();
+}
+
+void GlyphateSmall() {
+    KeepFolderNames();
+    Glyphate(true);
+    ForgetFolderNames();
+}

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include "platform/file_writing.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -254,6 +255,7 @@ bool FinishReplacing(ReplacingFile& f) {
     }
     f.file = nullptr;
     ForgetCleanup(f.cleanupSlot);
+    if (ok) NoteFileMade(f.target);
     return ok;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 #include <vector>
 #include <algorithm>
 #include "platform/file_writing.h"
@@ -58,25 +59,73 @@ bool HasEntry(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); i++)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+std::string Lower(const std::string& s) {
+    std::string l = s;
+    for (char& c : l) c = char(std::tolower((unsigned char)c));
+    return l;
+}
+
+// The names of a folder as one reading found them, by their lower-case form: the first
+// name in sorted order of those that look alike.
+using FolderNames = std::unordered_map<std::string, std::string>;
+
+// While a batch or a save keeps them, the names of every folder the lookup looked
+// into, read once, by device and inode of the folder; the files the program makes
+// meanwhile are added as they are made.
+struct FolderId {
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderId& o) const {
+        return device != o.device ? device < o.device : inode < o.inode;
+    }
+};
+std::map<FolderId, FolderNames> keptFolders;
+int keepingNames = 0;
+
+void AddName(FolderNames& names, const std::string& name) {
+    auto [it, added] = names.try_emplace(Lower(name), name);
+    if (!added && name < it->second) it->second = name;
+}
+
+FolderNames ReadFolderNames(const std::string& dir) {
+    FolderNames names;
+    if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = readdir(d)) AddName(names, e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+bool IdOfFolder(const std::string& dir, FolderId& id) {
+    struct stat st;
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
+    id = FolderId{st.st_dev, st.st_ino};
     return true;
 }
 
-// The entry of folder dir named like name without regard to case; the first one in
-// sorted order when several match, "" when none.
+// The entry of folder dir (empty, or ending in '/') named like name without regard to
+// case; the first one in sorted order when several match, "" when none. A kept folder
+// is read again when the entry it names has gone.
 std::string MatchInFolder(const std::string& dir, const std::string& name) {
-    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return "";
-    std::vector<std::string> found;
-    while (dirent* e = readdir(d))
-        if (SameNoCase(e->d_name, name)) found.push_back(e->d_name);
-    closedir(d);
-    if (found.empty()) return "";
-    std::sort(found.begin(), found.end());
-    return found.front();
+    FolderId id;
+    if (keepingNames == 0 || !IdOfFolder(dir, id)) {
+        std::string lower = Lower(name), first;
+        if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (Lower(e->d_name) == lower && (first.empty() || e->d_name < first))
+                    first = e->d_name;
+            closedir(d);
+        }
+        return first;
+    }
+    auto kept = keptFolders.find(id);
+    if (kept == keptFolders.end()) kept = keptFolders.emplace(id, ReadFolderNames(dir)).first;
+    auto it = kept->second.find(Lower(name));
+    if (it == kept->second.end()) return "";
+    if (HasEntry(dir + it->second)) return it->second;
+    kept->second = ReadFolderNames(dir);
+    it = kept->second.find(Lower(name));
+    return it == kept->second.end() ? "" : it->second;
 }
 
 Channel* OpenChannel(int channel) {
@@ -101,6 +150,21 @@ bool CloseChannel(Channel& c) {
 }
 
 }  // namespace
+
+void KeepFolderNames() { keepingNames++; }
+
+void ForgetFolderNames() {
+    if (keepingNames > 0 && --keepingNames == 0) keptFolders.clear();
+}
+
+void NoteFileMade(const std::string& path) {
+    FolderId id;
+    if (keepingNames == 0 || !IdOfFolder(FolderOf(path), id)) return;
+    auto kept = keptFolders.find(id);
+    if (kept == keptFolders.end()) return;
+    size_t slash = path.rfind('/');
+    AddName(kept->second, slash == std::string::npos ? path : path.substr(slash + 1));
+}
 
 bool MayWrite(const std::string& path) {
     struct stat st;
@@ -173,6 +237,7 @@ bool OpenFile(int channel, const std::string& name, FileMode mode) {
             c.file = fd < 0 ? nullptr : fdopen(fd, "w+b");
             if (c.file) {
                 c.made = path;
+                NoteFileMade(path);
             } else if (fd >= 0) {
                 close(fd);
                 unlink(path.c_str());

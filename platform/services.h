@@ -53,6 +53,15 @@ bool KillFile(const std::string& name);           // plain files only
 bool FileExists(const std::string& name);
 // The name of the existing file that a DOS-style name stands for, or the name itself.
 std::string ResolveName(const std::string& name);
+// Between these two (they nest) each folder the lookup of a name looks into is read
+// once, for a batch of files or one save: the files the program makes meanwhile are
+// known at once, a file another program makes meanwhile under a name that differs
+// from the one asked for only in case is not.
+void KeepFolderNames();
+void ForgetFolderNames();
+// The program made the file at path (in this process, or in a worker process whose
+// outcome this one takes): the kept names of its folder take it in.
+void NoteFileMade(const std::string& path);
 // Data files of the program (PXM3.PIC, RUV.PIC): the current directory first, then
 // the data directory set by the front end.
 std::string FindDataFile(const std::string& name);

@@ -57,6 +57,49 @@ TEST_F(ServicesTest, ExistingNamesMatchWithoutRegardToCase) {
     EXPECT_FALSE(fs::exists("pxm3.cfg"));   // no second file
 }
 
+// A batch or a save reads each folder's names once: every lookup answers as a fresh
+// reading of the folder would, with the files the program makes and removes meanwhile.
+TEST_F(ServicesTest, KeptFolderNamesAnswerAsAFreshReadingWould) {
+    struct Step {
+        char op;   // r: resolve the name, w: write a file of that name, k: kill it
+        const char* name;
+        const char* resolved;   // for r
+    } steps[] = {
+        {'r', "mixed.txt", "MIXED.TXT"},   // the first in sorted order of two
+        {'r', "new.ans", "new.ans"},
+        {'w', "new.ans", ""},
+        {'r', "NEW.ANS", "new.ans"},
+        {'k', "MIXED.TXT", ""},
+        {'r', "mixed.txt", "Mixed.Txt"},
+        {'r', "sub/deep.pic", "Sub/Deep.Pic"},
+        {'w', "SUB/Fresh.Ans", ""},
+        {'r', "sub/FRESH.ANS", "Sub/Fresh.Ans"},
+        {'k', "sub/fresh.ans", ""},
+        {'r', "Sub/fresh.ans", "Sub/fresh.ans"},
+        {'r', "OTHER.dat", "other.dat"},
+    };
+    for (bool keep : {false, true}) {
+        for (auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+        Write("Mixed.Txt", "m");
+        Write("MIXED.TXT", "M");
+        Write("other.dat", "o");
+        fs::create_directory("Sub");
+        Write("Sub/Deep.Pic", "d");
+        if (keep) KeepFolderNames();
+        for (const Step& step : steps) {
+            if (step.op == 'r') {
+                EXPECT_EQ(ResolveName(step.name), step.resolved) << step.name << " kept " << keep;
+            } else if (step.op == 'w') {
+                ASSERT_TRUE(OpenFile(1, step.name, kOutput)) << step.name;
+                EXPECT_TRUE(CloseFile(1));
+            } else {
+                EXPECT_TRUE(KillFile(step.name)) << step.name;
+            }
+        }
+        if (keep) ForgetFolderNames();
+    }
+}
+
 TEST_F(ServicesTest, NewFilesKeepTheirNameAndPathsResolvePartByPart) {
     fs::create_directory("Pics");
     Write("Pics/Cat.PIC", "c");

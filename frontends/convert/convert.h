@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // A picture as EGA colour numbers, one byte a pixel, rows from the top.
@@ -109,12 +110,19 @@ struct FileId {
     unsigned long long device = 0, inode = 0;
     bool operator==(const FileId&) const = default;
 };
+struct FileIdHash {
+    size_t operator()(const FileId& id) const {
+        return std::hash<unsigned long long>()(id.inode * 31 + id.device);
+    }
+};
 struct RunGuard {
     struct Seen {
-        FileId id;
         std::string in, name;   // the input of the job, and the file's name in it
     };
-    std::vector<Seen> inputs, outputs;
+    // Found by file, so that a batch of any size is looked through in constant time:
+    // every input that reaches a file, and the first output written to it.
+    std::unordered_map<FileId, std::vector<Seen>, FileIdHash> inputs;
+    std::unordered_map<FileId, Seen, FileIdHash> outputs;
 };
 // Notes the files of every input before anything is written.
 void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs);

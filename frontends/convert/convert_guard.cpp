@@ -28,35 +28,32 @@ std::vector<FileId> IdsOf(const std::string& name) {
     return ids;
 }
 
-const RunGuard::Seen* Find(const std::vector<RunGuard::Seen>& seen, const FileId& id) {
-    for (const RunGuard::Seen& s : seen)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
 }  // namespace
 
 void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs) {
     for (const std::string& in : inputs)
-        for (const FileId& id : IdsOf(in)) guard.inputs.push_back({id, in, in});
+        for (const FileId& id : IdsOf(in)) guard.inputs[id].push_back({in, in});
 }
 
 std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out) {
     // An output is written where the lookup finds it; a new name has no file yet.
     FileId id;
     if (!IdOf(ResolveName(out), id)) return "";
-    for (const RunGuard::Seen& s : guard.inputs)
-        if (s.id == id && s.in == in) return in + ": would be written over itself";
-    if (const RunGuard::Seen* s = Find(guard.outputs, id))
-        return in + ": " + out + " would be written over " + s->name + ", the output of " +
-               s->in;
-    if (const RunGuard::Seen* s = Find(guard.inputs, id))
-        return in + ": " + out + " would be written over " + s->name +
+    auto input = guard.inputs.find(id);
+    if (input != guard.inputs.end())
+        for (const RunGuard::Seen& s : input->second)
+            if (s.in == in) return in + ": would be written over itself";
+    auto output = guard.outputs.find(id);
+    if (output != guard.outputs.end())
+        return in + ": " + out + " would be written over " + output->second.name +
+               ", the output of " + output->second.in;
+    if (input != guard.inputs.end())
+        return in + ": " + out + " would be written over " + input->second.front().name +
                ", an input of this run";
     return "";
 }
 
 void GuardWritten(RunGuard& guard, const std::string& in, const std::string& out) {
     FileId id;
-    if (IdOf(ResolveName(out), id)) guard.outputs.push_back({id, in, ResolveName(out)});
+    if (IdOf(ResolveName(out), id)) guard.outputs.try_emplace(id, RunGuard::Seen{in, ResolveName(out)});
 }

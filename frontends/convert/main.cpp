@@ -2,11 +2,11 @@
 // with --to and an output beside each; one line on standard error for every failure,
 // a progress line for more than a few files, status 1 when any file failed. No output
 // is written over an input of the run or over an output it wrote before.
-#include <unistd.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include "core/editor_state.h"
+#include "frontends/convert/batch.h"
 #include "frontends/convert/cells.h"
 #include "frontends/convert/convert.h"
 
@@ -81,12 +81,6 @@ const char* const kUsage =
     "The manual page: man pixmonger-convert\n";
 
 const char* const kVersion = "pixmonger-convert " PIXMONGER_VERSION "\n";
-
-constexpr int kProgressFrom = 4;   // files from which a progress line is shown
-
-struct Job {
-    std::string in, out;
-};
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "pixmonger-convert: %s\n(pixmonger-convert --help tells more)\n",
@@ -207,6 +201,7 @@ int main(int argc, char** argv) {
     ConvertOptions options;
     std::vector<std::string> names;
     std::string to;
+    int workers = DefaultJobs();
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -222,6 +217,10 @@ int main(int argc, char** argv) {
             else if (!ParseSauce(value, options))
                 return Usage("--sauce takes \"TITLE|AUTHOR|GROUP\" (no | inside a field)");
             else if (!CheckSauceFields(options, error)) return Usage(error);
+        } else if (a == "--jobs") {
+            if (i + 1 >= argc || !ParseNumber(argv[i + 1], 1, 1024, workers))
+                return Usage("--jobs takes a number of 1 to 1024");
+            i++;
         } else if (a == "--bitplane") options.bitplane = true;
         else if (a == "--small") options.small = true;
         else if (a == "--tag") options.tag = true;
@@ -247,33 +246,5 @@ int main(int argc, char** argv) {
         jobs.push_back({names[0], names[1]});
     }
     AllocateBuffers();
-    bool progress = jobs.size() >= size_t(kProgressFrom), tty = isatty(2);
-    int failed = 0;
-    RunGuard guard;
-    std::vector<std::string> inputs;
-    for (const Job& job : jobs) inputs.push_back(job.in);
-    GuardInputs(guard, inputs);
-    for (size_t i = 0; i < jobs.size(); i++) {
-        const Job& job = jobs[i];
-        if (progress) {
-            std::fprintf(stderr, tty ? "\r\x1b[K[%zu/%zu] %s" : "[%zu/%zu] %s\n", i + 1,
-                         jobs.size(), job.in.c_str());
-            std::fflush(stderr);
-        }
-        std::string note, error = GuardOutput(guard, job.in, job.out);
-        bool ok = error.empty() && ConvertFile(job.in, job.out, options, error, note);
-        if (ok) GuardWritten(guard, job.in, job.out);
-        if (progress && tty && (!ok || !note.empty())) std::fputs("\r\x1b[K", stderr);
-        if (!note.empty()) std::fprintf(stderr, "pixmonger-convert: %s: %s\n", job.in.c_str(), note.c_str());
-        if (!ok) {
-            failed++;
-            std::fprintf(stderr, "pixmonger-convert: %s\n", error.c_str());
-        }
-    }
-    if (progress) {
-        if (tty) std::fputs("\r\x1b[K", stderr);
-        std::fprintf(stderr, "pixmonger-convert: %zu converted, %d failed\n",
-                     jobs.size() - failed, failed);
-    }
-    return failed > 0 ? 1 : 0;
+    return RunBatch(jobs, options, workers) > 0 ? 1 : 0;
 }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# pixmonger-convert --to ans over a folder of many small PNGs (24 x 16 pixels, made at
+# run time in a temporary folder): 10, 1,000 and 100,000 files, with --jobs at its
+# default (the processors) and --jobs 1, beside chafa on the same files as a shell
+# loop and through xargs -P (the first two sizes). Files a second (wall clock) and CPU
+# time a file (user and system, every process of the run).
+# usage: bench/convert_batch.sh [--build DIR] [--sizes "10 1000 100000"]
+#   Needs GNU time (apt-get install time), perl and, for its columns, chafa.
+set -euo pipefail
+
+build=build sizes="10 1000 100000"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift ;;
+    --sizes) sizes=$2; shift ;;
+    *) sed -n '2,8p' "$0"; exit 2 ;;
+  esac
+  shift
+done
+
+cd "$(dirname "$0")/.."
+bin=$(cd "$build" && pwd)/pixmonger-convert
+[ -x "$bin" ] || { echo "no $bin: build first"; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)"; exit 1; }
+command -v perl >/dev/null || { echo "perl is missing"; exit 1; }
+havechafa=$(command -v chafa >/dev/null && echo 1 || echo 0)
+ulimit -s 65536 2>/dev/null || true   # room for 100,000 names on one command line
+cores=$(nproc)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One small picture: 8 lines of ANSI art in the 16 colours, turned into a PNG.
+perl -e 'for $y (0..7) { for $x (0..23) { printf "\e[%d;%dm\xdf", 30 + ($x + $y) % 8,
+         40 + ($x * 3 + $y) % 8 } print "\e[0m\r\n" }' > "$work/one.ans"
+"$bin" "$work/one.ans" "$work/one.png" --columns 24 >/dev/null 2>&1
+
+make_folder() {   # N -> a fresh folder $work/d with N copies named 1.png ... N.png
+  rm -rf "$work/d" && mkdir "$work/d"
+  perl -e 'local $/; open(I, "<", $ARGV[0]) or die; $b = <I>;
+           for (1..$ARGV[1]) { open(O, ">", "$ARGV[2]/$_.png") or die; print O $b; close O }' \
+    "$work/one.png" "$1" "$work/d"
+}
+
+# Runs a command in $work/d; prints "files/s  CPU µs a file".
+measure() {
+  local n=$1; shift
+  (cd "$work/d" && /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1) || true
+  awk -v n="$n" '{ w = $1 < 0.005 ? 0.005 : $1
+    printf "%9.0f/s %9.0f µs", n / w, 1e6 * ($2 + $3) / n }' "$work/time"
+}
+
+chafa_one='chafa --format symbols --symbols vhalf --colors 16 --dither none --preprocess off
+           --work 1 --threads 1 --stretch --size 24x8'
+printf '%-8s %-24s %-24s %-24s %-24s\n' files "ours, --jobs $cores" "ours, --jobs 1" \
+  "chafa, shell loop" "chafa, xargs -P $cores"
+for n in $sizes; do
+  make_folder "$n"
+  ours=$(measure "$n" sh -c "exec '$bin' --to ans *.png")
+  rm -f "$work"/d/*.ans
+  one=$(measure "$n" sh -c "exec '$bin' --to ans --jobs 1 *.png")
+  loop=- par=-
+  if [ "$havechafa" = 1 ] && [ "$n" -le 1000 ]; then
+    loop=$(measure "$n" sh -c "for f in *.png; do $chafa_one \"\$f\" > \"\$f.txt\"; done")
+    par=$(measure "$n" sh -c "ls | grep '\.png\$' | xargs -P $cores -I{} sh -c '$chafa_one {} > {}.txt'")
+  fi
+  printf '%-8s %-24s %-24s %-24s %-24s\n' "$n" "$ours" "$one" "$loop" "$par"
+done
+echo "(wall-clock files a second, CPU time a file; ours writes an .ans beside each file)"
