@@ -18,6 +18,9 @@ void RedrawWindow();
 // Forgets the window surface, which SDL replaces when the window changes size.
 void WindowResized();
 void ToggleFullScreen();
+// On X: a late wakeup message of SDL's to a window already gone ends nothing. Called
+// before SDL starts.
+void PassOverLateWakeupErrors();
 // When the picture changes next by itself, with nothing drawn (blinking text and the
 // text cursor), after now; the time point's max when it never does.
 std::chrono::steady_clock::time_point DisplayChangesAt(std::chrono::steady_clock::time_point now);

@@ -193,6 +193,7 @@ bool CreateWindow(bool softwareOnly) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, softwareOnly ? "0" : "1");
+    PassOverLateWakeupErrors();   // before SDL, which puts back what it found at its end
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     if (ShowsPictures()) {
         int w = 960, h = 720;
