@@ -415,6 +415,23 @@ async function main() {
     assert.equal(await page.evaluate('pixmonger.ended()'), false, 'started again');
     console.log('ok: Q ends on a page that starts the editor again');
 
+    // A second tab does not write the folder back over the first one's files.
+    await writeToPage(page, 'FIRST.TXT', Buffer.from('kept'));
+    const other = await browser.open(server.url + '?time=' + START);
+    await ready(other);
+    assert.match(await other.evaluate('document.getElementById("status").textContent'),
+        /Files are not kept: the folder is open in another tab/);
+    await other.evaluate('(async () => { for (const f of pixmonger.files()) ' +
+        'await pixmonger.removeFile(f.name); })()');
+    await other.send('Page.close').catch(() => {});
+    await page.reload();
+    await ready(page);
+    const kept = (await page.evaluate('pixmonger.files()')).map((f) => f.name);
+    assert.ok(kept.includes('FIRST.TXT'),
+        'the first tab\'s file after the second tab emptied its folder: ' + kept.join(' '));
+    assert.ok((await readFromPage(page, 'FIRST.TXT')).equals(Buffer.from('kept')));
+    console.log('ok: a second tab keeps no files and deletes none');
+
     assert.deepEqual(page.errors, [], 'errors in the page');
   } finally {
     await browser.close();

@@ -130,6 +130,11 @@ var Module = (function () {
   // ---- the working folder ----
 
   let dirty = false, syncing = false, flushWaiters = [];
+  // The folder is written back only by the tab that owns it and only once it was read:
+  // a write-back makes the stored folder what this tab holds, so a tab that missed
+  // the stored files (another tab made them, or reading failed) would delete them.
+  let owner = false, loaded = false;
+  let notice = '';   // why not, on the status line
 
   function inFolder(path) { return typeof path === 'string' && path.startsWith(FOLDER + '/'); }
 
@@ -142,6 +147,7 @@ var Module = (function () {
   // Writes the folder's changes to IndexedDB, one write at a time.
   function sync() {
     if (syncing) return;
+    if (!owner || !loaded) dirty = false;
     if (!dirty) {
       const waiters = flushWaiters;
       flushWaiters = [];
@@ -185,10 +191,37 @@ var Module = (function () {
     watch('rename', (from, to) => [from, to]);
     watch('rmdir', (path) => [path]);
     Module.addRunDependency('folder');
-    FS.syncfs(true, (error) => {
-      if (error) console.error('pixmonger: the stored folder could not be read', error);
-      Module.removeRunDependency('folder');
+    takeFolder().then((mine) => {
+      owner = mine;
+      FS.syncfs(true, (error) => {
+        loaded = !error;
+        if (error) console.error('pixmonger: the stored folder could not be read', error);
+        if (!owner) keepsNoFiles('the folder is open in another tab of this browser');
+        else if (!loaded) keepsNoFiles('the browser\'s storage could not be read');
+        Module.removeRunDependency('folder');
+      });
     });
+  }
+
+  // One tab at a time owns the folder (where the browser has locks, on https and
+  // localhost). A page gives it up as it goes away, and the next page of a tab that
+  // reloads waits for it a moment.
+  function takeFolder() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      const giveUp = new AbortController();
+      const timer = setTimeout(() => giveUp.abort(), 1500);
+      navigator.locks.request('pixmonger-folder', { signal: giveUp.signal }, () => {
+        clearTimeout(timer);
+        resolve(true);
+        return new Promise((release) => window.addEventListener('pagehide', release));
+      }).catch(() => resolve(false));
+    });
+  }
+
+  function keepsNoFiles(why) {
+    notice = 'Files are not kept: ' + why;
+    statusLine.textContent = notice;
   }
 
   function baseName(name) {
@@ -406,6 +439,9 @@ var Module = (function () {
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') flush();
   });
+  // A page back from the browser's page cache gave the folder up as it went: it
+  // starts afresh.
+  window.addEventListener('pageshow', (event) => { if (event.persisted) location.reload(); });
   new ResizeObserver(layOut).observe(box);
   setUpPanel();
   layOut();
@@ -415,7 +451,7 @@ var Module = (function () {
     preRun: [mountFolder],
     postRun: [() => {
       running = !hasEnded;
-      if (running) statusLine.textContent = '';
+      if (running) statusLine.textContent = notice;
       showFiles();
       markReady();
     }],
