@@ -371,6 +371,8 @@ async function main() {
     await page.evaluate(button('CHOSEN.PIC', 'Delete'));
     await page.evaluate(button('CHOSEN.PIC', 'Keep'));
     await page.evaluate(button('CHOSEN.PIC', 'Delete'));
+    // The question outlasts a change of the folder that draws the list anew.
+    await writeToPage(page, 'OTHER.TXT', Buffer.from('x'));
     assert.ok(await page.evaluate('pixmonger.files().some((f) => f.name === "CHOSEN.PIC")'),
         'kept while the question stands and after No');
     await page.evaluate(button('CHOSEN.PIC', 'Yes'));

@@ -288,14 +288,41 @@ var Module = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  function askDelete(item, name) {
-    item.replaceChildren();
+  // The file whose deletion is being asked about; the question stands while the
+  // list is drawn anew (the folder changes under it as the editor saves).
+  let asking = null;
+
+  function askDelete(name) {
+    asking = name;
+    showFiles();
+  }
+
+  function answer(name, yes) {
+    asking = null;
+    if (yes) removeFile(name);
+    else showFiles();
+  }
+
+  function question(li, name) {
     const q = document.createElement('span');
     q.className = 'name';
     q.textContent = 'Delete ' + name + '?';
-    item.append(q,
-        button('Yes', 'Yes, delete ' + name, () => removeFile(name), true),
-        button('No', 'Keep ' + name, showFiles));
+    li.append(q,
+        button('Yes', 'Yes, delete ' + name, () => answer(name, true), true),
+        button('No', 'Keep ' + name, () => answer(name, false)));
+  }
+
+  function entry(li, f) {
+    const name = document.createElement('span');
+    name.className = 'name';
+    name.textContent = f.name;
+    name.title = f.name;
+    const size = document.createElement('span');
+    size.className = 'size';
+    size.textContent = f.size;
+    li.append(name, size,
+        button('\u2193', 'Download ' + f.name, () => download(f.name)),
+        button('\u2715', 'Delete ' + f.name, () => askDelete(f.name), true));
   }
 
   function showFiles() {
@@ -311,16 +338,8 @@ var Module = (function () {
     for (const f of all) {
       const li = document.createElement('li');
       li.dataset.name = f.name;
-      const name = document.createElement('span');
-      name.className = 'name';
-      name.textContent = f.name;
-      name.title = f.name;
-      const size = document.createElement('span');
-      size.className = 'size';
-      size.textContent = f.size;
-      li.append(name, size,
-          button('\u2193', 'Download ' + f.name, () => download(f.name)),
-          button('\u2715', 'Delete ' + f.name, () => askDelete(li, f.name), true));
+      if (f.name === asking) question(li, f.name);
+      else entry(li, f);
       list.append(li);
     }
   }
