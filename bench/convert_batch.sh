@@ -4,16 +4,18 @@
 # default (the processors) and --jobs 1, beside chafa on the same files as a shell
 # loop and through xargs -P (the first two sizes). Files a second (wall clock) and CPU
 # time a file (user and system, every process of the run).
-# usage: bench/convert_batch.sh [--build DIR] [--sizes "10 1000 100000"]
+# usage: bench/convert_batch.sh [--build DIR] [--sizes "10 1000 100000"] [--png FILE]
+#   --png: the small PNG to copy (default: 8 lines of ANSI art made into one here).
 #   Needs GNU time (apt-get install time), perl and, for its columns, chafa.
 set -euo pipefail
 
-build=build sizes="10 1000 100000"
+build=build sizes="10 1000 100000" png=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift ;;
     --sizes) sizes=$2; shift ;;
-    *) sed -n '2,8p' "$0"; exit 2 ;;
+    --png) png=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift ;;
+    *) sed -n '2,9p' "$0"; exit 2 ;;
   esac
   shift
 done
@@ -31,9 +33,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One small picture: 8 lines of ANSI art in the 16 colours, turned into a PNG.
-perl -e 'for $y (0..7) { for $x (0..23) { printf "\e[%d;%dm\xdf", 30 + ($x + $y) % 8,
-         40 + ($x * 3 + $y) % 8 } print "\e[0m\r\n" }' > "$work/one.ans"
-"$bin" "$work/one.ans" "$work/one.png" --columns 24 >/dev/null 2>&1
+if [ -n "$png" ]; then
+  cp "$png" "$work/one.png"
+else
+  perl -e 'for $y (0..7) { for $x (0..23) { printf "\e[%d;%dm\xdf", 30 + ($x + $y) % 8,
+           40 + ($x * 3 + $y) % 8 } print "\e[0m\r\n" }' > "$work/one.ans"
+  "$bin" "$work/one.ans" "$work/one.png" --columns 24 >/dev/null 2>&1
+fi
 
 make_folder() {   # N -> a fresh folder $work/d with N copies named 1.png ... N.png
   rm -rf "$work/d" && mkdir "$work/d"
@@ -46,12 +52,12 @@ make_folder() {   # N -> a fresh folder $work/d with N copies named 1.png ... N.
 measure() {
   local n=$1; shift
   (cd "$work/d" && /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1) || true
-  awk -v n="$n" '{ w = $1 < 0.005 ? 0.005 : $1
-    printf "%9.0f/s %9.0f µs", n / w, 1e6 * ($2 + $3) / n }' "$work/time"
+  tail -n 1 "$work/time" | awk -v n="$n" '{ w = $1 < 0.005 ? 0.005 : $1
+    printf "%9.0f/s %9.0f µs", n / w, 1e6 * ($2 + $3) / n }'
 }
 
-chafa_one='chafa --format symbols --symbols vhalf --colors 16 --dither none --preprocess off
-           --work 1 --threads 1 --stretch --size 24x8'
+chafa_one='chafa --format symbols --symbols vhalf --colors 16 --dither none --preprocess off'
+chafa_one+=' --work 1 --threads 1 --stretch --size 24x8'
 printf '%-8s %-24s %-24s %-24s %-24s\n' files "ours, --jobs $cores" "ours, --jobs 1" \
   "chafa, shell loop" "chafa, xargs -P $cores"
 for n in $sizes; do
