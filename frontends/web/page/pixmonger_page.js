@@ -476,5 +476,9 @@ var Module = (function () {
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    onAbort: (what) => {
+      running = false;
+      statusLine.textContent = 'The program stopped: ' + what;
+    },
   };
 })();
