@@ -20,8 +20,9 @@ if(PIXMONGER_WEB AND EMCMAKE)
             -B ${WEB_TREE} -DCMAKE_BUILD_TYPE=Release
             -DPIXMONGER_SOURCE_DIR=${CMAKE_SOURCE_DIR}
             -DPIXMONGER_NATIVE_BUILD=${CMAKE_BINARY_DIR}
-            -DPIXMONGER_WEB_OUT=${PIXMONGER_WEB_OUT} > ${CMAKE_BINARY_DIR}/web-configure.log
-    DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/CMakeLists.txt
+            -DPIXMONGER_WEB_OUT=${PIXMONGER_WEB_OUT}
+            -DPIXMONGER_WERROR=${PIXMONGER_WERROR} > ${CMAKE_BINARY_DIR}/web-configure.log
+    DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/CMakeLists.txt ${CMAKE_BINARY_DIR}/CMakeCache.txt
     COMMENT "Configuring the web page with emscripten")
   include(ProcessorCount)
   ProcessorCount(WEB_JOBS)
