@@ -60,10 +60,27 @@ void FuzzConfig(const uint8_t* data, size_t size) {
     Check(ed.statusBarOn == 0 || ed.statusBarOn == -1);
 }
 
+// A key script parsed whole, and read in small pieces as the driver reads its file:
+// both give the same steps and the same fault.
 void FuzzKeyScript(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<ScriptStep> steps;
     std::string error;
-    ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), steps, error);
+    bool good = ParseKeyScript(text, steps, error);
+    FILE* f = size > 0 ? fmemopen(text.data(), text.size(), "r") : nullptr;
+    if (!f) return;
+    ScriptText pieces;
+    pieces.file.reset(f);
+    pieces.piece = 1 + size % 5;
+    ScriptStep step;
+    std::string pieceError;
+    size_t n = 0;
+    int got;
+    while ((got = ReadScriptStep(pieces, step, pieceError)) > 0) {
+        Check(n < steps.size() && steps[n].key == step.key && steps[n].count == step.count);
+        n++;
+    }
+    Check((got == 0) == good && pieceError == error && n == steps.size());
 }
 
 // A block file loaded into a small buffer, then drawn as both kinds of image at a
