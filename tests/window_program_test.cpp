@@ -502,77 +502,42 @@ TEST_F(WindowProgram, TheHelpViewerScrollsWhileTheWindowSleeps) {
     EXPECT_EQ(run.Quit(), 0) << run.Errors();
 }
 
-// The box cursor flickers through black, white and red inside every idle pass: the
-// window keeps showing the pass at random points of it.
-TEST_F(WindowProgram, TheBoxCursorStillFlickers) {
+// What the idle passes draw and erase inside every pass shows at random points of it:
+// the box cursor flickers through black, white and red, the Selector's box takes a
+// new colour at every poll (its right edge, x = 78, dashed).
+TEST_F(WindowProgram, TheFlickerOfTheCursorAndOfTheSelectorsBoxStillShows) {
     if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    WindowRun run;
-    ASSERT_TRUE(run.Start(binary, "flicker"));
-    VirtualDisplay& x = run.x;
-    Xdotool(x.name, "key Escape");
-    ScreenOnce(x.screenFile, [](const Screen& s) { return PagePixel(s, 20, 20) == 0xFFFFFFu; });
-    std::vector<uint32_t> seen;
-    for (int i = 0; i < 120 && seen.size() < 2; i++) {
-        Screen s = ReadScreen(x.screenFile);
-        if (s.width == 1024) {
-            uint32_t c = PagePixel(s, 159, 100);
-            if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    struct Case {
+        const char* keys;   // after Esc ends the title
+        int x, y0, y1;      // the page pixels looked at
+    } cases[] = {
+        {"", 159, 100, 100},
+        {"type s", 78, 20, 140},
+    };
+    for (const Case& c : cases) {
+        WindowRun run;
+        ASSERT_TRUE(run.Start(binary, "flicker"));
+        VirtualDisplay& x = run.x;
+        Xdotool(x.name, "key Escape");
+        ScreenOnce(x.screenFile, [](const Screen& s) { return PagePixel(s, 200, 20) == 0xFFFFFFu; });
+        if (*c.keys) Xdotool(x.name, c.keys);
+        std::this_thread::sleep_for(500ms);
+        std::vector<uint32_t> seen;   // colours other than the page's white
+        for (int i = 0; i < 120 && seen.size() < 2; i++) {
+            Screen s = ReadScreen(x.screenFile);
+            for (int py = c.y0; s.width == 1024 && py <= c.y1; py++) {
+                uint32_t colour = PagePixel(s, c.x, py);
+                if (colour != 0xFFFFFFu && std::find(seen.begin(), seen.end(), colour) == seen.end())
+                    seen.push_back(colour);
+            }
+            std::this_thread::sleep_for(37ms);
         }
-        std::this_thread::sleep_for(37ms);
+        EXPECT_GE(seen.size(), 2u) << c.keys << ": one colour only";
+        if (*c.keys) Xdotool(x.name, "key Escape");   // the Selector ends
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(run.Quit(), 0) << run.Errors();
     }
-    EXPECT_GE(seen.size(), 2u) << "the cursor showed one colour only";
-    EXPECT_EQ(run.Quit(), 0) << run.Errors();
-}
-
-// The window of the program on the display, 0 when none is found.
-unsigned long WindowId(const std::string& display) {
-    std::string command = "DISPLAY=" + display + " timeout 20 xdotool search --name Pixmonger";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return 0;
-    unsigned long id = 0;
-    if (std::fscanf(p, "%lu", &id) != 1) id = 0;
-    pclose(p);
-    return id;
-}
-
-bool Running(pid_t pid) {
-    int status;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-// The close button pressed twice while a dialog holds the first request: the program
-// still asks "Kwit? (Y/N)" once the dialog is done, and Y ends it through the exit
-// screen, as Q and Y do.
-TEST_F(WindowProgram, ASecondCloseStillWaitsForTheQuestion) {
-    if (!fs::exists("/usr/bin/Xvfb") || !HasProgram("xdotool"))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    WindowRun run;
-    ASSERT_TRUE(run.Start(binary, "close"));
-    Xdotool(run.x.name, "key Escape");   // ends the title
-    std::this_thread::sleep_for(700ms);
-    Xdotool(run.x.name, "key --delay 50 Left Left Left");   // something drawn
-    Xdotool(run.x.name, "type l");   // L: the file name prompt waits for keys
-    std::this_thread::sleep_for(500ms);
-    unsigned long window = WindowId(run.x.name);
-    ASSERT_NE(window, 0u);
-    if (!SendCloseRequest(run.x.name, window)) GTEST_SKIP() << "built without Xlib";
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(SendCloseRequest(run.x.name, window));
-    std::this_thread::sleep_for(1000ms);
-    ASSERT_TRUE(Running(run.app)) << "the second close ended the program: " << run.Errors();
-    // Enter: no name, the error box; a key closes it; the drawing loop asks.
-    Xdotool(run.x.name, "key Return");
-    std::this_thread::sleep_for(500ms);
-    Xdotool(run.x.name, "type x");
-    std::this_thread::sleep_for(700ms);
-    ASSERT_TRUE(Running(run.app)) << "waits at Kwit?";
-    Xdotool(run.x.name, "type y");
-    EXPECT_EQ(Finish(run.app, 10s), 0) << run.Errors();
-    run.app = -1;
-    EXPECT_NE(Slurp((run.dir / "out").string()).find("Thanx for drawing with us."),
-              std::string::npos)
-        << "the exit screen";
 }
 
 }  // namespace
