@@ -3,19 +3,22 @@
 # run time in a temporary folder): 10, 1,000 and 100,000 files, with --jobs at its
 # default (the processors) and --jobs 1, beside chafa on the same files as a shell
 # loop and through xargs -P (the first two sizes). Files a second (wall clock) and CPU
-# time a file (user and system, every process of the run).
+# time a file (user and system, every process of the run). Then --jobs 1, 2, 4, 8 and
+# the processors on 10,000 files, with the speed-up over one job.
 # usage: bench/convert_batch.sh [--build DIR] [--sizes "10 1000 100000"] [--png FILE]
+#                               [--sweep FILES]   (0: no sweep)
 #   --png: the small PNG to copy (default: 8 lines of ANSI art made into one here).
 #   Needs GNU time (apt-get install time), perl and, for its columns, chafa.
 set -euo pipefail
 
-build=build sizes="10 1000 100000" png=
+build=build sizes="10 1000 100000" png= sweep=10000
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift ;;
     --sizes) sizes=$2; shift ;;
+    --sweep) sweep=$2; shift ;;
     --png) png=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift ;;
-    *) sed -n '2,9p' "$0"; exit 2 ;;
+    *) sed -n '2,11p' "$0"; exit 2 ;;
   esac
   shift
 done
@@ -73,3 +76,17 @@ for n in $sizes; do
   printf '%-8s %-24s %-24s %-24s %-24s\n' "$n" "$ours" "$one" "$loop" "$par"
 done
 echo "(wall-clock files a second, CPU time a file; ours writes an .ans beside each file)"
+
+[ "$sweep" -gt 0 ] || exit 0
+make_folder "$sweep"
+echo
+printf '%-8s %-24s %s\n' jobs "$sweep files" "speed-up"
+first=
+for j in $(printf '%s\n' 1 2 4 8 "$cores" | awk '!seen[$1]++ && $1 <= '"$cores"''); do
+  rm -f "$work"/d/*.ans
+  row=$(measure "$sweep" sh -c "exec '$bin' --to ans --jobs $j *.png")
+  rate=$(echo "$row" | awk '{ print $1 + 0 }')
+  [ -n "$first" ] || first=$rate
+  printf '%-8s %-24s %5.1fx\n' "$j" "$row" "$(awk -v a="$rate" -v b="$first" 'BEGIN { print a / b }')"
+done
+
