@@ -63,6 +63,17 @@ std::string ManText(const std::string& roff) {
     return std::regex_replace(text, std::regex(R"(\\-)"), "-");
 }
 
+// The options a manual page describes: the first word of each item (.TP, then a .B,
+// .BI or .BR line) that starts with a hyphen.
+std::set<std::string> OptionsDescribedIn(const std::string& roff) {
+    std::set<std::string> found;
+    std::regex item(R"(\.TP\n\.B[IR]? +\"?(-{1,2}[A-Za-z][A-Za-z0-9-]*))");
+    for (auto it = std::sregex_iterator(roff.begin(), roff.end(), item);
+         it != std::sregex_iterator(); ++it)
+        found.insert((*it)[1]);
+    return found;
+}
+
 bool ShowsWord(const std::string& text, const std::string& word) {
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         auto part = [](char c) { return std::isalnum((unsigned char)c) || c == '-'; };
@@ -73,7 +84,7 @@ bool ShowsWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-TEST(ManualPages, EachShowsEveryOptionItsHelpListsAndTheHelpNamesIt) {
+TEST(ManualPages, EachShowsTheOptionsItsHelpListsAndNoOthersAndTheHelpNamesIt) {
     for (const char* program : {"pixmonger", "pixmonger-headless", "pixmonger-convert"}) {
         fs::path binary = BuiltProgram(program);
         if (!fs::exists(binary)) {
@@ -92,6 +103,10 @@ TEST(ManualPages, EachShowsEveryOptionItsHelpListsAndTheHelpNamesIt) {
         for (const std::string& option : options)
             EXPECT_TRUE(ShowsWord(page, option))
                 << "docs/man/" << program << ".1.in does not show " << option;
+        // and the other way round: what the page describes, --help lists too
+        for (const std::string& option : OptionsDescribedIn(page))
+            EXPECT_TRUE(options.count(option))
+                << program << " --help does not list " << option << ", which its manual page describes";
     }
 }
 

@@ -39,6 +39,8 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --to KIND       convert every IN to KIND (png, ans, pic, pib) beside it\n"
+    "  --jobs N        N files at a time, each in a process of its own (default: one\n"
+    "                  for each processor); what is said comes in the inputs' order\n"
     "  --bitplane      .pic files are Bitplane files\n"
     "  --small         the small converter (default: the fast one)\n"
     "  --tag           the signature line under pictures wider than 40, as the editor\n"
