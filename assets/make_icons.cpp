@@ -6,34 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+#include "assets/pixel_map.h"
 #include "platform/machine.h"
 
 namespace {
 
-// Rows of colours, -1 where the icon is clear; false on a character that is neither.
-bool ReadMap(const std::string& path, std::vector<std::vector<int>>& map) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '#') continue;
-        std::vector<int> row;
-        for (char c : line) {
-            if (c == '\r') continue;
-            if (c == '.') row.push_back(-1);
-            else if (c >= '0' && c <= '9') row.push_back(c - '0');
-            else if (c >= 'A' && c <= 'F') row.push_back(c - 'A' + 10);
-            else return false;
-        }
-        map.push_back(row);
-    }
-    return true;
-}
-
-bool WritePng(const std::string& path, const std::vector<std::vector<int>>& map, int scale) {
+bool WritePng(const std::string& path, const PixelMap& map, int scale) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     int size = int(map.size()) * scale;
@@ -71,7 +51,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: make_icons MAP OUTPUT_FOLDER NAME SIZE...\n", stderr);
         return 2;
     }
-    std::vector<std::vector<int>> map;
+    PixelMap map;
     if (!ReadMap(argv[1], map) || map.empty()) {
         std::fprintf(stderr, "make_icons: can not read the pixel map %s\n", argv[1]);
         return 1;

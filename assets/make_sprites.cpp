@@ -3,9 +3,9 @@
 // (15 where the figure is opaque, 0 elsewhere), and writes the sheet as RUV.PIC.
 // Usage: make_sprites MAP_FOLDER OUTPUT_FOLDER
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+#include "assets/pixel_map.h"
 #include "files/system_pictures.h"
 #include "platform/buffers.h"
 #include "platform/graphics.h"
@@ -26,28 +26,6 @@ const Area kAreas[] = {
 };
 constexpr int kPencilMaskLeft = 354;
 constexpr int kSheetBottom = 135;
-
-// One picture: rows of colours, -1 where it is clear.
-using PixelMap = std::vector<std::vector<int>>;
-
-bool ReadMap(const std::string& path, PixelMap& map) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '#') continue;
-        std::vector<int> row;
-        for (char c : line) {
-            if (c == '\r') continue;
-            if (c == '.') row.push_back(-1);
-            else if (c >= '0' && c <= '9') row.push_back(c - '0');
-            else if (c >= 'A' && c <= 'F') row.push_back(c - 'A' + 10);
-            else return false;
-        }
-        map.push_back(row);
-    }
-    return true;
-}
 
 // Draws the figure at (x, y) and its mask at (maskX, maskY).
 void DrawWithMask(const PixelMap& map, int x, int y, int maskX, int maskY) {

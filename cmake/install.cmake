@@ -54,7 +54,7 @@ set(ICON_FILES)
 foreach(size ${ICON_SIZES})
   list(APPEND ICON_FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps/pixmonger.png)
 endforeach()
-add_executable(make_icons assets/make_icons.cpp assets/still_host.cpp)
+add_executable(make_icons assets/make_icons.cpp assets/pixel_map.cpp assets/still_host.cpp)
 target_link_libraries(make_icons PRIVATE pixmonger_editor PNG::PNG)
 add_custom_command(
   OUTPUT ${ICON_FILES}
