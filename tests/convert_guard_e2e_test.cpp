@@ -44,21 +44,6 @@ protected:
     std::string picture, png, ansi;   // a Bitmap file and the converter's PNG and ANSI of it
 };
 
-// The converter under a shell prefix (a time limit, a file size limit).
-ConvertRun RunConvertUnder(const std::string& prefix, const std::string& args) {
-    std::string command = prefix + " " + CONVERT_BIN + " " + args + " >convert.out 2>convert.err";
-    ConvertRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in("convert.err", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    run.errors = s.str();
-    fs::remove("convert.out");
-    fs::remove("convert.err");
-    return run;
-}
-
 TEST_F(ConvertGuardTest, AnOutputThatIsTheInputByAnyNameIsRefused) {
     struct Case { const char* what; const char* in; const char* args; };
     const Case cases[] = {

@@ -63,9 +63,11 @@ struct ConvertRun {
     std::string errors;   // standard error
 };
 
-// Runs pixmonger-convert with the arguments in the current folder.
-inline ConvertRun RunConvert(const std::string& args) {
-    std::string command = std::string(CONVERT_BIN) + " " + args + " >convert.out 2>convert.err";
+// Runs pixmonger-convert with the arguments in the current folder, after a shell
+// prefix when one is given (a time limit, a file size limit).
+inline ConvertRun RunConvertUnder(const std::string& prefix, const std::string& args) {
+    std::string command = (prefix.empty() ? "" : prefix + " ") + CONVERT_BIN + " " + args +
+                          " >convert.out 2>convert.err";
     ConvertRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -77,3 +79,6 @@ inline ConvertRun RunConvert(const std::string& args) {
     std::remove("convert.err");
     return run;
 }
+
+// Runs pixmonger-convert with the arguments in the current folder.
+inline ConvertRun RunConvert(const std::string& args) { return RunConvertUnder("", args); }

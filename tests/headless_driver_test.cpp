@@ -128,14 +128,8 @@ Plain RunPlain(const std::string& args, bool withErrors, const std::string* inpu
     }
     std::string command = "cd '" + dir + "' && " + pipe + "timeout -k 5 60 '" HEADLESS_BIN "' " +
                           args + (withErrors ? " 2>&1" : " 2>/dev/null");
-    Plain r{-1, ""};
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    CommandOutput ran = RunCommand(command);
+    Plain r{ran.status, ran.out};
     std::filesystem::remove_all(dir);
     return r;
 }

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "tests/support/headless_run.h"
 
 namespace fs = std::filesystem;
 
@@ -24,20 +25,6 @@ std::string Slurp(const fs::path& path) {
     return s.str();
 }
 
-struct Output { int status = -1; std::string out; };
-
-// A shell command's standard output (and its error output when asked) and status.
-Output Shell(const std::string& command) {
-    Output r;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
-}
 
 std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -91,7 +78,7 @@ TEST(ManualPages, EachShowsTheOptionsItsHelpListsAndNoOthersAndTheHelpNamesIt) {
             ADD_FAILURE() << binary << " is not built";
             continue;
         }
-        Output help = Shell(Quoted(binary) + " --help");
+        CommandOutput help = RunCommand(Quoted(binary) + " --help");
         ASSERT_EQ(help.status, 0) << program;
         EXPECT_NE(help.out.find(std::string("man ") + program), std::string::npos)
             << program << " --help does not name its manual page:\n" << help.out;
@@ -135,9 +122,9 @@ TEST(DesktopFiles, PassTheirValidators) {
     };
     int ran = 0;
     for (const Case& c : cases) {
-        if (Shell(std::string("command -v ") + c.tool + " >/dev/null").status != 0) continue;
+        if (RunCommand(std::string("command -v ") + c.tool + " >/dev/null").status != 0) continue;
         ran++;
-        Output r = Shell(c.command + " 2>&1");
+        CommandOutput r = RunCommand(c.command + " 2>&1");
         EXPECT_EQ(r.status, 0) << c.tool << ":\n" << r.out;
     }
     if (ran == 0) GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
@@ -157,10 +144,10 @@ protected:
 
 // A headless run of "n" (no to the config question) in a fresh folder: the title on
 // the screen dump, which needs PXM3.PIC; the status and the dump.
-Output TitleRun(const fs::path& program, const fs::path& folder) {
+CommandOutput TitleRun(const fs::path& program, const fs::path& folder) {
     fs::create_directories(folder);
     std::ofstream(folder / "keys.txt") << "n";
-    Output run = Shell("cd " + Quoted(folder) + " && timeout 60 " + Quoted(program) +
+    CommandOutput run = RunCommand("cd " + Quoted(folder) + " && timeout 60 " + Quoted(program) +
                      " --keys keys.txt --screen screen.ppm 2>&1");
     run.out += Slurp(folder / "screen.ppm");
     return run;
@@ -168,7 +155,7 @@ Output TitleRun(const fs::path& program, const fs::path& folder) {
 
 TEST_F(Installed, TheTreeHasEveryFileAndRunsWhereverItIsMoved) {
     fs::path prefix = base / "prefix";
-    Output install = Shell(std::string("'" CMAKE_BIN "' --install '" BUILD_DIR "' --prefix ") +
+    CommandOutput install = RunCommand(std::string("'" CMAKE_BIN "' --install '" BUILD_DIR "' --prefix ") +
                          Quoted(prefix) + " 2>&1");
     ASSERT_EQ(install.status, 0) << install.out;
     const char* const files[] = {
@@ -192,14 +179,14 @@ TEST_F(Installed, TheTreeHasEveryFileAndRunsWhereverItIsMoved) {
 
     fs::path moved = base / "elsewhere";
     fs::rename(prefix, moved);
-    Output built = TitleRun(HEADLESS_BIN, base / "built");
-    Output installed = TitleRun(moved / "bin/pixmonger-headless", base / "installed");
+    CommandOutput built = TitleRun(HEADLESS_BIN, base / "built");
+    CommandOutput installed = TitleRun(moved / "bin/pixmonger-headless", base / "installed");
     ASSERT_EQ(built.status, 0) << built.out;
     EXPECT_EQ(installed.status, 0) << installed.out.substr(0, 400);
     EXPECT_TRUE(installed.out == built.out) << "the title differs from the build tree's";
 
     for (const char* program : {"pixmonger", "pixmonger-headless", "pixmonger-convert"}) {
-        Output version = Shell(Quoted(moved / "bin" / program) + " --version");
+        CommandOutput version = RunCommand(Quoted(moved / "bin" / program) + " --version");
         EXPECT_EQ(version.status, 0) << program;
         EXPECT_EQ(version.out, std::string(program) + " " PIXMONGER_VERSION "\n") << program;
     }

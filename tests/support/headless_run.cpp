@@ -116,6 +116,18 @@ bool HeadlessRun::HasFile(const std::string& name) const {
     return std::filesystem::exists(dir + "/" + name);
 }
 
+CommandOutput RunCommand(const std::string& command) {
+    CommandOutput r;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) r.out.append(chunk, n);
+        int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+}
+
 HeadlessRun RunHeadless(const std::string& script,
                         const std::map<std::string, std::string>& files,
                         const std::string& extraArgs, int timeoutSeconds) {
@@ -132,13 +144,9 @@ HeadlessRun RunHeadless(const std::string& script,
                           std::to_string(timeoutSeconds) + " '" HEADLESS_BIN "'" +
                           " --keys ../keys.txt --screen ../screen.ppm --window ../window.ppm"
                           " --text ../text.txt --state ../state.json " + extraArgs + " 2>&1";
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) run.output.append(chunk, n);
-        int status = pclose(p);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    CommandOutput ran = RunCommand(command);
+    run.output = ran.out;
+    run.exitCode = ran.status;
     int w = 0, h = 0;
     run.screen = DecodePpm(Slurp(base + "/screen.ppm"), w, h);
     if (w != 640 || h != 350) run.screen.clear();

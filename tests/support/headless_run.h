@@ -29,5 +29,12 @@ HeadlessRun RunHeadless(const std::string& script,
                         const std::map<std::string, std::string>& files = {},
                         const std::string& extraArgs = "", int timeoutSeconds = 120);
 
+// A shell command's standard output and its exit status (-1 when it did not exit).
+struct CommandOutput {
+    int status = -1;
+    std::string out;
+};
+CommandOutput RunCommand(const std::string& command);
+
 // The default PXM3.CFG, byte for byte, as the editor writes it.
 std::string DefaultConfigText();
