@@ -1,5 +1,6 @@
-// Images from outside read with libvips: the kind told by the file's first bytes (not
-// its name), only the six kinds the converter reads, any decoder error or truncation
+// Images from outside read with libvips (but a PNG at its own size, which libpng reads
+// in convert_png.cpp at a fraction of the cost): the kind told by the file's first
+// bytes (not its name), only the six kinds the converter reads, any decoder error or truncation
 // an error (not a picture with grey filled in), images above kMostPixels refused from
 // their header before a pixel is decoded, a paletted PNG's indices checked against its
 // palette, EXIF orientation applied, a resized image's colour profile followed, and a
@@ -154,6 +155,15 @@ std::string VipsReason() {
 
 bool ReadImage(const std::string& bytes, FileKind from, FileKind to,
                const ConvertOptions& options, RgbImage& out, std::string& error) {
+    // libvips' start on every file (its operations' objects and arguments) costs far
+    // more than decoding a small PNG, and a PNG at its own size needs none of its work
+    if (!options.Resized() && FormatOf(bytes) == kPng)
+        return ReadPngPixels(bytes, options.background, out, error);
+    return ReadImageWithVips(bytes, from, to, options, out, error);
+}
+
+bool ReadImageWithVips(const std::string& bytes, FileKind from, FileKind to,
+                       const ConvertOptions& options, RgbImage& out, std::string& error) {
     Format format = FormatOf(bytes);
     if (format == kNotAnImage) {
         error = from == kKindPng ? "not a PNG file"

@@ -90,17 +90,15 @@ void* PixelsOf(VipsImage* image, std::string& error) {
     return pixels;
 }
 
-bool ComposeImage(VipsImage* image, int background, RgbImage& out, std::string& error) {
-    auto* bytes = static_cast<uint8_t*>(PixelsOf(image, error));
-    if (!bytes) return false;
-    int bands = image->Bands;
-    out.width = image->Xsize, out.height = image->Ysize;
-    size_t n = size_t(out.width) * out.height;
+void ComposePixels(const uint8_t* pixels, int bands, int width, int height, int background,
+                   RgbImage& out) {
+    out.width = width, out.height = height;
+    size_t n = size_t(width) * height;
     out.rgb.resize(3 * n);
     out.seeThrough = 0;
     Linear behind = Background(background);
     for (size_t i = 0; i < n; i++) {
-        const uint8_t* p = bytes + i * bands;
+        const uint8_t* p = pixels + i * bands;
         uint8_t* q = &out.rgb[3 * i];
         if (bands < 4 || p[3] == 255) {
             q[0] = p[0], q[1] = p[1], q[2] = p[2];
@@ -113,6 +111,12 @@ bool ComposeImage(VipsImage* image, int background, RgbImage& out, std::string& 
         q[1] = ByteOfLinear(a * c.g + (1 - a) * behind.g);
         q[2] = ByteOfLinear(a * c.b + (1 - a) * behind.b);
     }
+}
+
+bool ComposeImage(VipsImage* image, int background, RgbImage& out, std::string& error) {
+    auto* bytes = static_cast<uint8_t*>(PixelsOf(image, error));
+    if (!bytes) return false;
+    ComposePixels(bytes, image->Bands, image->Xsize, image->Ysize, background, out);
     g_free(bytes);
     return true;
 }
