@@ -49,6 +49,7 @@ struct Decoded {
     png_uint_32 width = 0, height = 0;
     int bands = 0;                  // 1 for palette indices, else 3 or 4 (alpha last)
     std::vector<png_byte> pixels;   // rows of width x bands bytes
+    std::vector<png_bytep> rows;    // into pixels (kept here, not beside the setjmp)
     png_color palette[256] = {};
     png_byte alpha[256] = {};       // of each palette entry
     int colours = 0;
@@ -68,7 +69,6 @@ bool ReadPng(const std::string& bytes, Decoded& d, std::string& error) {
         return false;
     }
     Reader reader{bytes};
-    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = "damaged PNG file (" + reason + ")";
@@ -107,11 +107,11 @@ bool ReadPng(const std::string& bytes, Decoded& d, std::string& error) {
     d.bands = png_get_channels(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
     d.pixels.resize(rowBytes * d.height);
-    rows.resize(d.height);
-    for (png_uint_32 y = 0; y < d.height; y++) rows[y] = d.pixels.data() + y * rowBytes;
+    d.rows.resize(d.height);
+    for (png_uint_32 y = 0; y < d.height; y++) d.rows[y] = d.pixels.data() + y * rowBytes;
     // the data's last checksum is read with its last row; what follows it is left unread,
     // as libvips leaves it: a file cut after its pixels still gives them all
-    png_read_image(png, rows.data());
+    png_read_image(png, d.rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
