@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# pixmonger-convert --to ans over a folder of many small PNGs (24 x 16 pixels, made at
+# pixmonger-convert --to ans over a folder of many small PNGs (24 x 30 pixels, made at
 # run time in a temporary folder): 10, 1,000 and 100,000 files, with --jobs at its
 # default (the processors) and --jobs 1, beside chafa on the same files as a shell
 # loop and through xargs -P (the first two sizes). Files a second (wall clock) and CPU

@@ -1,6 +1,7 @@
 // Images read for conversion (convert_image.cpp) and brought to the size asked for
-// (convert_resize.cpp): libvips decodes and resamples, the converter composes
-// transparent pixels over the background colour, and the result is sRGB bytes.
+// (convert_resize.cpp): libvips decodes and resamples (libpng decodes a PNG kept at its
+// own size, convert_png.cpp), the converter composes transparent pixels over the
+// background colour, and the result is sRGB bytes.
 #pragma once
 #include <cstdint>
 #include <string>
