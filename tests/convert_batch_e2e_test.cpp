@@ -82,6 +82,41 @@ TEST_F(BatchRunTest, AnyNumberOfJobsSaysAndWritesWhatOneJobDoes) {
     }
 }
 
+// Many more jobs than workers, so that each worker is handed several at a time: the
+// failures, refusals and jobs that wait for an earlier one's file fall inside those
+// hands and still come out as one job at a time has them.
+TEST_F(BatchRunTest, JobsHandedOutSeveralAtATimeSayAndWriteWhatOneJobDoes) {
+    DrawPairPage();
+    std::string list;
+    for (int i = 0; i < 300; i++) {
+        std::string name = "p" + std::to_string(i) + ".pic";
+        WriteInput(name, i % 37 == 5 ? std::string("not a picture")
+                                     : BitmapFileOf(i % 20, i % 9, 20 + i % 40, 9 + i % 30));
+        list += name + " ";
+        if (i == 100) list += "P100.PIC ";             // the same file again: refused
+        if (i == 150) list += "p150.ans ";             // an earlier job's output, refused
+        if (i == 200) list += "gone.pic p201.PIC ";    // missing; a twin of a later input
+    }
+    ConvertRun one = RunConvert("--to ans --jobs 1 " + list);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_NE(one.errors.find("p5.pic: not a Bitmap picture file\n"), std::string::npos);
+    EXPECT_NE(one.errors.find("P100.PIC: P100.ans would be written over p100.ans, the output "
+                              "of p100.pic\n"), std::string::npos) << one.errors;
+    EXPECT_NE(one.errors.find("p150.ans: p150.ans would be written over p150.ans, the output "
+                              "of p150.pic\n"), std::string::npos);
+    EXPECT_NE(one.errors.find("gone.pic: can not be read\n"), std::string::npos);
+    std::map<std::string, std::string> written = Outputs();
+    EXPECT_TRUE(written.count("p299.ans") && written.count("p201.ans"));
+    EXPECT_FALSE(written.count("p5.ans") || written.count("P100.ans"));
+    for (int jobs : {3, 7}) {
+        for (auto& [name, bytes] : written) fs::remove(name);
+        ConvertRun many = RunConvert("--to ans --jobs " + std::to_string(jobs) + " " + list);
+        EXPECT_EQ(many.status, 1) << jobs;
+        EXPECT_EQ(many.errors, one.errors) << jobs << " jobs";
+        EXPECT_EQ(Outputs(), written) << jobs << " jobs";
+    }
+}
+
 TEST_F(BatchRunTest, EveryJobWrittenMeansStatusZeroAndBadJobCountsAreRefused) {
     DrawPairPage();
     for (const char* name : {"a.pic", "b.pic", "c.pic", "d.pic", "e.pic"})

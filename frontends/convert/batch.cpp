@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
+#include <algorithm>
 #include <cctype>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include "platform/services.h"
 
@@ -32,35 +35,61 @@ struct Outcome {
     std::string written;   // the name of the file the output became
 };
 
-// What the run says on standard error, in the order of the inputs.
+// What the run says on standard error, in the order of the inputs. The lines wait in
+// said until Emit, so that a run of many jobs writes them a few at a time.
 struct Report {
     size_t total = 0;
     bool progress = false, tty = false;
     int failed = 0;
+    std::string said;
 };
 
-void ShowProgress(const Report& r, size_t i, const Job& job) {
-    if (!r.progress) return;
-    std::fprintf(stderr, r.tty ? "\r\x1b[K[%zu/%zu] %s" : "[%zu/%zu] %s\n", i + 1, r.total,
-                 job.in.c_str());
+void Say(Report& r, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Say(Report& r, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n < 0) return;
+    if (size_t(n) < sizeof line) {
+        r.said.append(line, size_t(n));
+        return;
+    }
+    std::string longer(size_t(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(longer.data(), longer.size(), format, args);
+    va_end(args);
+    r.said.append(longer.data(), size_t(n));
+}
+
+void Emit(Report& r) {
+    if (r.said.empty()) return;
+    std::fwrite(r.said.data(), 1, r.said.size(), stderr);
     std::fflush(stderr);
+    r.said.clear();
+}
+
+void ShowProgress(Report& r, size_t i, const Job& job) {
+    if (!r.progress) return;
+    Say(r, r.tty ? "\r\x1b[K[%zu/%zu] %s" : "[%zu/%zu] %s\n", i + 1, r.total, job.in.c_str());
 }
 
 void ShowOutcome(Report& r, const Job& job, const Outcome& o) {
-    if (r.progress && r.tty && (!o.ok || !o.note.empty())) std::fputs("\r\x1b[K", stderr);
-    if (!o.note.empty())
-        std::fprintf(stderr, "pixmonger-convert: %s: %s\n", job.in.c_str(), o.note.c_str());
+    if (r.progress && r.tty && (!o.ok || !o.note.empty())) Say(r, "\r\x1b[K");
+    if (!o.note.empty()) Say(r, "pixmonger-convert: %s: %s\n", job.in.c_str(), o.note.c_str());
     if (!o.ok) {
         r.failed++;
-        std::fprintf(stderr, "pixmonger-convert: %s\n", o.error.c_str());
+        Say(r, "pixmonger-convert: %s\n", o.error.c_str());
     }
 }
 
-void ShowSummary(const Report& r) {
-    if (!r.progress) return;
-    if (r.tty) std::fputs("\r\x1b[K", stderr);
-    std::fprintf(stderr, "pixmonger-convert: %zu converted, %d failed\n", r.total - r.failed,
-                 r.failed);
+void ShowSummary(Report& r) {
+    if (r.progress) {
+        if (r.tty) Say(r, "\r\x1b[K");
+        Say(r, "pixmonger-convert: %zu converted, %d failed\n", r.total - r.failed, r.failed);
+    }
+    Emit(r);
 }
 
 // One job in this process: the guard's word, the conversion, the file noted.
@@ -76,13 +105,14 @@ int RunInOrder(const std::vector<Job>& jobs, const ConvertOptions& options, RunG
                Report& report) {
     for (size_t i = 0; i < jobs.size(); i++) {
         ShowProgress(report, i, jobs[i]);
+        Emit(report);   // the file being converted is named before its conversion
         ShowOutcome(report, jobs[i], ConvertHere(guard, jobs[i], options));
     }
     ShowSummary(report);
     return report.failed;
 }
 
-// ---- which jobs must wait for which ----
+// ---- the files of the run's names, looked up once ----
 
 std::string Lower(std::string s) {
     for (char& c : s) c = char(std::tolower((unsigned char)c));
@@ -93,33 +123,56 @@ std::string IdText(const struct stat& st) {
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// The file a name stands for in the run: the file the case-blind lookup reaches, or
-// for a name of no file yet its folder and its name in lower case, which is the file
-// the lookup will reach once any job makes it.
-std::string FileKey(const std::string& name) {
+// What one look at a name before the run found: the file the case-blind lookup
+// reaches (none: entry tells whether its name is there at all, as a link that leads
+// nowhere), and the file the name stands for in the run: that file, or for a name of
+// no file yet its folder and its name in lower case, which is the file the lookup will
+// reach once any job makes it.
+struct NameFacts {
+    bool file = false, entry = false;
+    FileId id;
+    std::string key;
+};
+
+// Folders by the text that names them, each looked at once: "n" and its device and
+// inode, or "" when there is none.
+using FolderKeys = std::unordered_map<std::string, std::string>;
+
+NameFacts LookAt(const std::string& name, FolderKeys& folders) {
+    NameFacts f;
     std::string path = ResolveName(name);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) return "f" + IdText(st);
+    if (stat(path.c_str(), &st) == 0) {
+        f.file = f.entry = true;
+        f.id = FileId{st.st_dev, st.st_ino};
+        f.key = "f" + IdText(st);
+        return f;
+    }
+    f.entry = lstat(path.c_str(), &st) == 0;
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (stat(dir.c_str(), &st) == 0) return "n" + IdText(st) + "/" + Lower(base);
-    return "p" + Lower(path);
+    auto [folder, added] = folders.try_emplace(dir);
+    if (added && stat(dir.c_str(), &st) == 0) folder->second = "n" + IdText(st);
+    f.key = folder->second.empty() ? "p" + Lower(path) : folder->second + "/" + Lower(base);
+    return f;
 }
+
+// ---- which jobs must wait for which ----
 
 // For every job, the earlier jobs it must wait for (-1: none): the last to write its
 // output's file or to read it, and the last to write its input's file. The others may
 // run in any order with the same outcome as one after the other.
 using Waits = std::array<long, 3>;
-std::vector<Waits> FindWaits(const std::vector<Job>& jobs) {
+std::vector<Waits> FindWaits(const std::vector<NameFacts>& ins, const std::vector<NameFacts>& outs) {
     std::unordered_map<std::string, long> lastWriter, lastReader;
     auto last = [](const std::unordered_map<std::string, long>& m, const std::string& key) {
         auto it = m.find(key);
         return it == m.end() ? -1L : it->second;
     };
-    std::vector<Waits> waits(jobs.size());
-    for (size_t j = 0; j < jobs.size(); j++) {
-        std::string out = FileKey(jobs[j].out), in = FileKey(jobs[j].in);
+    std::vector<Waits> waits(ins.size());
+    for (size_t j = 0; j < ins.size(); j++) {
+        const std::string &out = outs[j].key, &in = ins[j].key;
         waits[j] = {last(lastWriter, out), last(lastReader, out), last(lastWriter, in)};
         lastWriter[out] = long(j);
         lastReader[in] = long(j);
@@ -153,37 +206,97 @@ bool WriteAll(int fd, const void* data, size_t n) {
     return true;
 }
 
+template <typename T>
+void PutValue(std::string& message, T value) {
+    message.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 void PutText(std::string& message, const std::string& text) {
-    uint32_t n = uint32_t(text.size());
-    message.append(reinterpret_cast<const char*>(&n), sizeof n).append(text);
+    PutValue(message, uint32_t(text.size()));
+    message.append(text);
 }
 
-bool GetText(int fd, std::string& text) {
+// Reads message from at on; false when it holds no whole value there.
+template <typename T>
+bool GetValue(const std::string& message, size_t& at, T& value) {
+    if (message.size() - at < sizeof value) return false;
+    std::memcpy(&value, message.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+bool GetText(const std::string& message, size_t& at, std::string& text) {
     uint32_t n;
-    if (!ReadAll(fd, &n, sizeof n)) return false;
-    text.resize(n);
-    return ReadAll(fd, text.data(), n);
+    if (!GetValue(message, at, n) || message.size() - at < n) return false;
+    text.assign(message, at, n);
+    at += n;
+    return true;
 }
 
-// A worker: job numbers in, outcomes out, until the run closes its pipe.
+// What a worker says of a job: its number, the outcome, and the file the output became
+// with the device and inode it has.
+struct Said {
+    uint32_t job = 0;
+    Outcome outcome;
+    FileId written;
+};
+
+std::string SaidMessage(const Said& s) {
+    std::string message;
+    PutValue(message, s.job);
+    PutValue(message, char(s.outcome.ok ? '1' : '0'));
+    PutValue(message, s.written.device);
+    PutValue(message, s.written.inode);
+    PutText(message, s.outcome.error);
+    PutText(message, s.outcome.note);
+    PutText(message, s.outcome.written);
+    return message;
+}
+
+// The message at at, which moves past it; false when it is not whole yet.
+bool TakeSaid(const std::string& inbox, size_t& at, Said& s) {
+    size_t from = at;
+    char ok;
+    if (GetValue(inbox, from, s.job) && GetValue(inbox, from, ok) &&
+        GetValue(inbox, from, s.written.device) && GetValue(inbox, from, s.written.inode) &&
+        GetText(inbox, from, s.outcome.error) && GetText(inbox, from, s.outcome.note) &&
+        GetText(inbox, from, s.outcome.written)) {
+        s.outcome.ok = ok == '1';
+        at = from;
+        return true;
+    }
+    return false;
+}
+
+// A worker: a count and that many job numbers in, an outcome out for each job as it
+// ends, until the run closes its pipe.
 void WorkerLoop(int in, int out, const std::vector<Job>& jobs, const ConvertOptions& options) {
-    uint32_t j;
-    while (ReadAll(in, &j, sizeof j) && j < jobs.size()) {
-        Outcome o;
-        o.ok = ConvertFile(jobs[j].in, jobs[j].out, options, o.error, o.note);
-        if (o.ok) o.written = ResolveName(jobs[j].out);
-        std::string message(1, o.ok ? '1' : '0');
-        PutText(message, o.error);
-        PutText(message, o.note);
-        PutText(message, o.written);
-        if (!WriteAll(out, message.data(), message.size())) return;
+    uint32_t n;
+    std::vector<uint32_t> given;
+    while (ReadAll(in, &n, sizeof n) && n <= jobs.size()) {
+        given.resize(n);
+        if (!ReadAll(in, given.data(), n * sizeof(uint32_t))) return;
+        for (uint32_t j : given) {
+            if (j >= jobs.size()) return;
+            Said s;
+            s.job = j;
+            Outcome& o = s.outcome;
+            o.ok = ConvertFile(jobs[j].in, jobs[j].out, options, o.error, o.note);
+            struct stat st;
+            if (o.ok) o.written = ResolveName(jobs[j].out);
+            if (o.ok && stat(o.written.c_str(), &st) == 0) s.written = FileId{st.st_dev, st.st_ino};
+            else o.written.clear();   // nothing there for the guard to note
+            std::string message = SaidMessage(s);
+            if (!WriteAll(out, message.data(), message.size())) return;
+        }
     }
 }
 
 struct Worker {
     pid_t pid = -1;
     int jobsFd = -1, outcomesFd = -1;   // this process's ends of the two pipes
-    long job = -1;                      // the job it converts, -1 while it waits
+    std::deque<size_t> queue;           // the jobs it was given and has not answered
+    std::string inbox;                  // what it said that is not yet taken
 };
 
 void CloseWorker(Worker& w) {
@@ -219,28 +332,9 @@ bool StartWorker(Worker& w, std::vector<Worker>& all, const std::vector<Job>& jo
         close(down[1]), close(up[0]);
         return false;
     }
-    w = Worker{pid, down[1], up[0], -1};
-    return true;
-}
-
-// The outcome a worker sends for its job; a worker that ended instead (a crash) has
-// its job failed with the signal, and is gone.
-Outcome TakeOutcome(Worker& w, const Job& job) {
-    Outcome o;
-    char ok;
-    if (ReadAll(w.outcomesFd, &ok, 1) && GetText(w.outcomesFd, o.error) &&
-        GetText(w.outcomesFd, o.note) && GetText(w.outcomesFd, o.written)) {
-        o.ok = ok == '1';
-        return o;
-    }
-    int status = 0;
-    close(w.jobsFd), close(w.outcomesFd);
-    waitpid(w.pid, &status, 0);
     w = Worker{};
-    o.ok = false;
-    o.error = job.in + ": the conversion ended abnormally" +
-              (WIFSIGNALED(status) ? std::string(" (") + strsignal(WTERMSIG(status)) + ")" : "");
-    return o;
+    w.pid = pid, w.jobsFd = down[1], w.outcomesFd = up[0];
+    return true;
 }
 
 enum JobState : char { kWaiting, kRunning, kDone };
@@ -251,10 +345,11 @@ struct Run {
     RunGuard& guard;
     Report& report;
     std::vector<Waits> waits;
+    std::vector<NameFacts> outs;   // the outputs' files as the run began
     std::vector<JobState> state;
     std::vector<Outcome> outcomes;
     std::vector<Worker> workers;
-    size_t firstWaiting = 0, shown = 0;
+    size_t firstWaiting = 0, shown = 0, unstarted = 0;
 };
 
 bool WaitsAreOver(const Run& r, size_t j) {
@@ -264,84 +359,173 @@ bool WaitsAreOver(const Run& r, size_t j) {
 }
 
 void Finish(Run& r, size_t j, Outcome o) {
-    if (o.ok && !o.written.empty()) {
-        NoteFileMade(o.written);   // made by a worker: this process's lookup learns it
-        GuardWritten(r.guard, r.jobs[j].in, r.jobs[j].out);
-    }
     r.outcomes[j] = std::move(o);
     r.state[j] = kDone;
 }
 
-// A worker free for a job; null when all are busy, or none is left (busy is then
-// false). A worker that ended is not started again: this process may have run the
-// image library's threads by then, which a fork does not carry over whole.
-Worker* IdleWorker(Run& r, bool& busy) {
-    busy = false;
-    for (Worker& w : r.workers) {
-        if (w.pid > 0 && w.job < 0) return &w;
-        busy = busy || w.pid > 0;
+// A job given back: it was not done, and will start again.
+void GiveBack(Run& r, size_t j) {
+    r.state[j] = kWaiting;
+    r.unstarted++;
+    r.firstWaiting = std::min(r.firstWaiting, j);
+}
+
+// The outcome of a worker's job: the file it wrote is noted by this process's lookup
+// and the guard, found by what the worker saw, without looking again.
+void TakeSaid(Run& r, Worker& w, Said& s) {
+    if (w.queue.empty() || w.queue.front() != s.job) return;   // not what it was given
+    w.queue.pop_front();
+    Outcome& o = s.outcome;
+    if (o.ok && !o.written.empty()) {
+        NoteFileMade(o.written);
+        GuardWrittenFile(r.guard, r.jobs[s.job].in, o.written, s.written);
     }
-    return nullptr;
+    Finish(r, s.job, std::move(o));
+}
+
+// A worker that ended (a crash): the job it was on failed with the signal, the others
+// it was given are given back. It is not started again: this process may have run the
+// image library's threads by then, which a fork does not carry over whole.
+void WorkerEnded(Run& r, Worker& w) {
+    int status = 0;
+    close(w.jobsFd), close(w.outcomesFd);
+    waitpid(w.pid, &status, 0);
+    if (!w.queue.empty()) {
+        size_t j = w.queue.front();
+        Outcome o;
+        o.error = r.jobs[j].in + ": the conversion ended abnormally" +
+                  (WIFSIGNALED(status) ? std::string(" (") + strsignal(WTERMSIG(status)) + ")" : "");
+        Finish(r, j, std::move(o));
+        w.queue.pop_front();
+    }
+    for (size_t j : w.queue) GiveBack(r, j);
+    w = Worker{};
+}
+
+// Jobs a worker is given at a time: a few for each, fewer as the run nears its end so
+// that the workers end together.
+size_t ChunkSize(const Run& r) {
+    size_t each = r.unstarted / (4 * r.workers.size());
+    return std::clamp<size_t>(each, 1, 32);
+}
+
+// A worker that has fewer than chunk jobs left to do; null when none has, and alive
+// tells whether any worker is left.
+Worker* HungryWorker(Run& r, size_t chunk, bool& alive) {
+    alive = false;
+    Worker* best = nullptr;
+    for (Worker& w : r.workers) {
+        if (w.pid <= 0) continue;
+        alive = true;
+        if (w.queue.size() < chunk && (!best || w.queue.size() < best->queue.size())) best = &w;
+    }
+    return best;
+}
+
+// Sends a worker the jobs it was given last (the tail of its queue); a worker that
+// can not take them has ended, and they are given back.
+void Send(Run& r, Worker& w, std::vector<uint32_t>& given) {
+    if (given.empty()) return;
+    std::string message;
+    PutValue(message, uint32_t(given.size()));
+    message.append(reinterpret_cast<const char*>(given.data()), given.size() * sizeof(uint32_t));
+    if (!WriteAll(w.jobsFd, message.data(), message.size())) {
+        for (size_t k = 0; k < given.size(); k++) {
+            GiveBack(r, w.queue.back());
+            w.queue.pop_back();
+        }
+        if (w.queue.empty()) CloseWorker(w);   // else its end is seen when it is read
+    }
+    given.clear();
+}
+
+// The check of an output before a worker writes it. A job that waits for no earlier
+// one has an output that no earlier job makes or replaces, so the file it reaches is
+// the one it reached as the run began: no need to look again, unless it was a link
+// that led nowhere.
+std::string GuardFromFacts(const Run& r, size_t j) {
+    const Job& job = r.jobs[j];
+    const NameFacts& out = r.outs[j];
+    if (out.file) return GuardOutputFile(r.guard, job.in, job.out, &out.id);
+    if (!out.entry) return GuardOutputFile(r.guard, job.in, job.out, nullptr);
+    return GuardOutput(r.guard, job.in, job.out);
 }
 
 // Starts what may start, in the order of the inputs: a job the guard refuses is done
 // at once, one that waits for an earlier job's file runs here once that is done, the
-// others go to idle workers.
+// others go to the workers a few at a time.
 void StartJobs(Run& r) {
     while (r.firstWaiting < r.jobs.size() && r.state[r.firstWaiting] != kWaiting) r.firstWaiting++;
     size_t end = std::min(r.jobs.size(), r.firstWaiting + kLookAhead);
+    size_t chunk = ChunkSize(r);
+    Worker* w = nullptr;
+    std::vector<uint32_t> given;
     for (size_t j = r.firstWaiting; j < end; j++) {
         if (r.state[j] != kWaiting || !WaitsAreOver(r, j)) continue;
         const Job& job = r.jobs[j];
         if (MustWait(r.waits[j])) {
+            if (w) Send(r, *w, given), w = nullptr;
+            r.unstarted--;
+            Emit(r.report);   // what is known is said before this process is busy
             Finish(r, j, ConvertHere(r.guard, job, r.options));
             continue;
         }
         Outcome refused;
-        refused.error = GuardOutput(r.guard, job.in, job.out);
+        refused.error = GuardFromFacts(r, j);
         if (!refused.error.empty()) {
+            r.unstarted--;
             Finish(r, j, std::move(refused));
             continue;
         }
-        bool busy;
-        Worker* w = IdleWorker(r, busy);
-        if (!w && busy) return;   // started once a worker is free
-        uint32_t number = uint32_t(j);
-        if (!w || !WriteAll(w->jobsFd, &number, sizeof number)) {
-            if (w) CloseWorker(*w);   // no worker to be had: this process converts it
+        bool alive = true;
+        if (!w) w = HungryWorker(r, chunk, alive);
+        if (!w && alive) return;   // started once a worker has room
+        r.unstarted--;
+        if (!w) {   // no worker to be had: this process converts it
             Finish(r, j, ConvertHere(r.guard, job, r.options));
             continue;
         }
-        w->job = long(j);
+        w->queue.push_back(j);
+        given.push_back(uint32_t(j));
         r.state[j] = kRunning;
+        if (w->queue.size() >= 2 * chunk) Send(r, *w, given), w = nullptr;
     }
+    if (w) Send(r, *w, given);
 }
 
-// Waits for the next outcome of a busy worker and takes it.
-void TakeNextOutcome(Run& r) {
+// Waits until a busy worker says something, and takes every whole outcome it said.
+void TakeOutcomes(Run& r) {
     std::vector<pollfd> fds;
     std::vector<Worker*> busy;
     for (Worker& w : r.workers)
-        if (w.pid > 0 && w.job >= 0) {
+        if (w.pid > 0 && !w.queue.empty()) {
             fds.push_back({w.outcomesFd, POLLIN, 0});
             busy.push_back(&w);
         }
     if (fds.empty()) return;
+    Emit(r.report);
     if (poll(fds.data(), fds.size(), -1) <= 0) return;
+    char buffer[65536];
     for (size_t i = 0; i < fds.size(); i++) {
         if (!fds[i].revents) continue;
         Worker& w = *busy[i];
-        size_t j = size_t(w.job);
-        Outcome o = TakeOutcome(w, r.jobs[j]);
-        if (w.pid > 0) w.job = -1;
-        Finish(r, j, std::move(o));
+        ssize_t got = read(w.outcomesFd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got > 0) w.inbox.append(buffer, size_t(got));
+        size_t at = 0;
+        Said s;
+        while (TakeSaid(w.inbox, at, s)) TakeSaid(r, w, s);
+        w.inbox.erase(0, at);
+        if (got <= 0) WorkerEnded(r, w);
     }
 }
 
 int RunInWorkers(const std::vector<Job>& jobs, const ConvertOptions& options, RunGuard& guard,
-                 Report& report, int workers) {
-    Run r{jobs, options, guard, report, FindWaits(jobs), std::vector<JobState>(jobs.size(), kWaiting),
-          std::vector<Outcome>(jobs.size()), std::vector<Worker>(size_t(workers)), 0, 0};
+                 Report& report, int workers, std::vector<Waits> waits,
+                 std::vector<NameFacts> outs) {
+    Run r{jobs, options, guard, report, std::move(waits), std::move(outs),
+          std::vector<JobState>(jobs.size(), kWaiting), std::vector<Outcome>(jobs.size()),
+          std::vector<Worker>(size_t(workers)), 0, 0, jobs.size()};
     // A worker that dies must not end the run through a pipe it leaves.
     struct sigaction ignore {}, old {};
     ignore.sa_handler = SIG_IGN;
@@ -356,7 +540,7 @@ int RunInWorkers(const std::vector<Job>& jobs, const ConvertOptions& options, Ru
             r.outcomes[r.shown] = Outcome{};
             r.shown++;
         }
-        if (r.shown < jobs.size()) TakeNextOutcome(r);
+        if (r.shown < jobs.size()) TakeOutcomes(r);
     }
     for (Worker& w : r.workers) CloseWorker(w);
     sigaction(SIGPIPE, &old, nullptr);
@@ -380,13 +564,28 @@ int RunBatch(const std::vector<Job>& jobs, const ConvertOptions& options, int wo
     report.tty = isatty(2);
     // The folders of the run are read once, not once for every output of a new name.
     KeepFolderNames();
-    RunGuard guard;
-    std::vector<std::string> inputs;
-    for (const Job& job : jobs) inputs.push_back(job.in);
-    GuardInputs(guard, inputs);
     size_t most = std::min(jobs.size(), size_t(std::max(workers, 1)));
-    int failed = most <= 1 ? RunInOrder(jobs, options, guard, report)
-                           : RunInWorkers(jobs, options, guard, report, int(most));
+    // Every name is looked up once here, the inputs before anything is written.
+    RunGuard guard;
+    FolderKeys folders;
+    std::vector<NameFacts> ins, outs;
+    ins.reserve(jobs.size());
+    for (const Job& job : jobs) {
+        ins.push_back(LookAt(job.in, folders));
+        if (ins.back().file) GuardInputFile(guard, job.in, ins.back().id);
+    }
+    int failed;
+    if (most <= 1) {
+        failed = RunInOrder(jobs, options, guard, report);
+    } else {
+        outs.reserve(jobs.size());
+        for (const Job& job : jobs) outs.push_back(LookAt(job.out, folders));
+        std::vector<Waits> waits = FindWaits(ins, outs);
+        ins.clear();
+        for (NameFacts& f : outs) f.key.clear(), f.key.shrink_to_fit();
+        failed = RunInWorkers(jobs, options, guard, report, int(most), std::move(waits),
+                              std::move(outs));
+    }
     ForgetFolderNames();
     return failed;
 }

@@ -130,6 +130,14 @@ void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs);
 std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out);
 // Notes the file that the job wrote.
 void GuardWritten(RunGuard& guard, const std::string& in, const std::string& out);
+// The same three for a caller that has already looked the names up: the file an
+// input reaches, the file out reaches now (null: none yet), the file a job wrote as
+// name (the output as the lookup found it).
+void GuardInputFile(RunGuard& guard, const std::string& in, const FileId& file);
+std::string GuardOutputFile(const RunGuard& guard, const std::string& in, const std::string& out,
+                            const FileId* file);
+void GuardWrittenFile(RunGuard& guard, const std::string& in, const std::string& name,
+                      const FileId& file);
 
 // One conversion; false with the reason (naming no file) in error. note gets a remark
 // for standard error, such as the count of pixels that were not EGA colours.

@@ -30,20 +30,23 @@ std::vector<FileId> IdsOf(const std::string& name) {
 
 }  // namespace
 
-void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs) {
-    for (const std::string& in : inputs)
-        for (const FileId& id : IdsOf(in)) guard.inputs[id].push_back({in, in});
+void GuardInputFile(RunGuard& guard, const std::string& in, const FileId& file) {
+    guard.inputs[file].push_back({in, in});
 }
 
-std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out) {
-    // An output is written where the lookup finds it; a new name has no file yet.
-    FileId id;
-    if (!IdOf(ResolveName(out), id)) return "";
-    auto input = guard.inputs.find(id);
+void GuardInputs(RunGuard& guard, const std::vector<std::string>& inputs) {
+    for (const std::string& in : inputs)
+        for (const FileId& id : IdsOf(in)) GuardInputFile(guard, in, id);
+}
+
+std::string GuardOutputFile(const RunGuard& guard, const std::string& in, const std::string& out,
+                            const FileId* file) {
+    if (!file) return "";   // a new name has no file yet
+    auto input = guard.inputs.find(*file);
     if (input != guard.inputs.end())
         for (const RunGuard::Seen& s : input->second)
             if (s.in == in) return in + ": would be written over itself";
-    auto output = guard.outputs.find(id);
+    auto output = guard.outputs.find(*file);
     if (output != guard.outputs.end())
         return in + ": " + out + " would be written over " + output->second.name +
                ", the output of " + output->second.in;
@@ -53,7 +56,19 @@ std::string GuardOutput(const RunGuard& guard, const std::string& in, const std:
     return "";
 }
 
+std::string GuardOutput(const RunGuard& guard, const std::string& in, const std::string& out) {
+    // An output is written where the lookup finds it.
+    FileId id;
+    return GuardOutputFile(guard, in, out, IdOf(ResolveName(out), id) ? &id : nullptr);
+}
+
+void GuardWrittenFile(RunGuard& guard, const std::string& in, const std::string& name,
+                      const FileId& file) {
+    guard.outputs.try_emplace(file, RunGuard::Seen{in, name});
+}
+
 void GuardWritten(RunGuard& guard, const std::string& in, const std::string& out) {
     FileId id;
-    if (IdOf(ResolveName(out), id)) guard.outputs.try_emplace(id, RunGuard::Seen{in, ResolveName(out)});
+    std::string name = ResolveName(out);
+    if (IdOf(name, id)) GuardWrittenFile(guard, in, name, id);
 }
