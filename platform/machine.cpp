@@ -115,6 +115,16 @@ void RenderDisplay(uint8_t* pixels, int* width, int* height, bool blinkPhase) {
         RenderGraphics(m, pixels, w, 0, h);
 }
 
+bool DisplayBlinks() {
+    const Machine& m = TheMachine();
+    if (!IsTextMode(m.videoMode) || m.blanked) return false;
+    if (m.textCursorOn) return true;
+    for (const auto& row : m.text[std::clamp(m.shownPage, 0, kTextPages - 1)])
+        for (const TextCell& cell : row)
+            if (cell.attr & 0x80) return true;
+    return false;
+}
+
 bool RenderGraphicsLines(uint8_t* pixels, int first, int last) {
     const Machine& m = TheMachine();
     if (IsTextMode(m.videoMode) || m.blanked) return false;

@@ -57,6 +57,10 @@ void ResetMachine();
 // while blanked. Writes width and height; pixels must hold 640 * 400 entries.
 void RenderDisplay(uint8_t* pixels, int* width, int* height, bool blinkPhase = false);
 
+// True when the shown picture changes by itself with the blink phase: text with
+// blinking characters or the text cursor on, not blanked.
+bool DisplayBlinks();
+
 // Only lines first to last - 1 of that picture when the display shows graphics (the
 // other lines of pixels stay as they are); false, and nothing drawn, when it does not.
 bool RenderGraphicsLines(uint8_t* pixels, int first, int last);

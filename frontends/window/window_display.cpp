@@ -230,14 +230,7 @@ bool OpenWindow() {
 double FramePeriodMs() { return d.periodMs; }
 
 std::chrono::steady_clock::time_point DisplayChangesAt(std::chrono::steady_clock::time_point now) {
-    const Machine& m = TheMachine();
-    bool blinks = false;
-    if (IsTextMode(m.videoMode) && !m.blanked) {
-        blinks = m.textCursorOn;
-        for (const auto& row : m.text[m.shownPage])
-            for (const TextCell& cell : row) blinks = blinks || (cell.attr & 0x80);
-    }
-    if (!blinks) return std::chrono::steady_clock::time_point::max();
+    if (!DisplayBlinks()) return std::chrono::steady_clock::time_point::max();
     Uint64 ticks = SDL_GetTicks64();
     Uint64 flip = (ticks / kBlinkHalfMs + 1) * kBlinkHalfMs;
     return now + std::chrono::milliseconds(flip - ticks);
