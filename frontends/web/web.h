@@ -12,7 +12,8 @@ extern "C" {
 // Shows a w x h picture of 0xAABBGGRR pixels on the canvas: its lines [y0, y1) changed.
 void web_present(const uint32_t* rgba, int w, int h, int y0, int y1);
 // Sleeps ms milliseconds; with wakeOnKey a key of the page (or keys of the testing
-// hook) ends the sleep early. 0 yields to the page and comes back at once.
+// hook) ends the sleep early. 0 yields to the page and comes back at once; 1e9 or
+// more sleeps until a key.
 void web_sleep(double ms, int wakeOnKey);
 // The editor waits for a key and nothing is queued: the hook's idle() promises resolve.
 void web_idle_reached();
@@ -26,6 +27,9 @@ void web_ended(int status);
 // ---- the display ----
 // Hands the canvas what the display shows now when it differs from the last frame.
 void PresentFrame(bool force);
+// Milliseconds until the shown picture changes by itself (blinking text), or -1 when
+// it never does.
+double DisplayChangesInMs();
 
 // ---- the host ----
 // The keys of the testing hook, played one entry a poll as the headless driver plays

@@ -2,6 +2,8 @@
 // canvas pixels, handed to the page only when it changed and only the lines that did.
 // Blinking text blinks as in the window; the page scales the canvas.
 #include <emscripten.h>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "frontends/web/web.h"
 #include "platform/machine.h"
@@ -29,6 +31,17 @@ void MapPalette() {
     }
 }
 
+// The lines of the shown picture that the machine's changes reach, when only those
+// need rendering and comparing: graphics shown as the canvas shows them. False when
+// the whole picture must be looked at.
+bool ChangedLines(const MachineChanges& c, const Machine& m, bool force, int& first, int& last) {
+    if (force || c.display || d.width == 0 || IsTextMode(m.videoMode) || m.blanked)
+        return false;
+    first = std::clamp(c.y1 - m.displayStartY, 0, d.height);
+    last = std::clamp(c.y2 + 1 - m.displayStartY, first, d.height);
+    return true;
+}
+
 }  // namespace
 
 void PresentFrame(bool force) {
@@ -38,15 +51,23 @@ void PresentFrame(bool force) {
     bool phase = text && long(emscripten_get_now()) / kBlinkHalfMs % 2 == 1;
     // Graphics that did not change need no look; text is looked at for its blinking.
     if (!force && !changes.display && changes.x1 > changes.x2 && !text && d.width > 0) return;
-    int w, h;
-    RenderDisplay(d.picture, &w, &h, phase);
-    bool whole = force || w != d.width || h != d.height;
-    // Only the lines that changed are made canvas pixels and sent.
+    int w = d.width, h = d.height;
     int first = 0, last = h - 1;
+    if (ChangedLines(changes, m, force, first, last)) {
+        if (first == last) return;
+        RenderGraphicsLines(d.picture, first, last);
+        last--;
+    } else {
+        RenderDisplay(d.picture, &w, &h, phase);
+        first = 0;
+        last = h - 1;
+    }
+    bool whole = force || w != d.width || h != d.height;
+    // Only the lines that differ from the canvas are made canvas pixels and sent.
     if (!whole) {
-        while (first < h && std::memcmp(d.picture + first * w, d.shown + first * w, w) == 0)
+        while (first <= last && std::memcmp(d.picture + first * w, d.shown + first * w, w) == 0)
             first++;
-        if (first == h) return;
+        if (first > last) return;
         while (std::memcmp(d.picture + last * w, d.shown + last * w, w) == 0) last--;
     }
     if (d.colours[0] == 0) MapPalette();
@@ -56,4 +77,10 @@ void PresentFrame(bool force) {
     d.width = w;
     d.height = h;
     web_present(d.rgba, w, h, first, last + 1);
+}
+
+double DisplayChangesInMs() {
+    if (!DisplayBlinks()) return -1;
+    double now = emscripten_get_now();
+    return (std::floor(now / kBlinkHalfMs) + 1) * kBlinkHalfMs - now;
 }

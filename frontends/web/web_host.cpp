@@ -1,7 +1,8 @@
 // The web page's bodies of the host functions: the page's clock, waits that hand the
 // browser back its thread through Asyncify, the keys of the testing hook played one
-// entry a poll, and the pacing that runs the editor at full speed while it works and
-// lets it sleep between capped frames while it waits for a key.
+// entry a poll, and the pacing that runs the editor at full speed while it works, lets
+// it sleep between capped frames while it waits for a key, and sleeps until the key
+// (or the moment something is due) while its waiting passes draw nothing.
 #include <emscripten.h>
 #include <algorithm>
 #include <random>
@@ -30,6 +31,7 @@ constexpr double kIdleOpsPerMs = 2.4;
 constexpr int kIdleReach = 256;
 // Keys the queue holds at most, like the PC's type-ahead buffer.
 constexpr int kTypeAhead = 15;
+constexpr long long kDayMs = 86400000;
 
 struct Pacing {
     double frameEnd = 0;           // when the busy editor next yields
@@ -83,6 +85,28 @@ void IdleFrame(double now) {
     pace.frameEnd = emscripten_get_now() + kFrameMs;
 }
 
+// The editor waits for a key and its passes draw nothing until the time of day
+// reaches dueMs: the frame goes out as it stands, then the page sleeps, without a timer
+// when nothing is due, until a key, that moment or the next blink of the text screen,
+// which it shows. The key's work gets a whole frame.
+void SleepWhileStill(long long dueMs) {
+    double until = 1e300;
+    if (dueMs != kNothingDue) until = emscripten_get_now() + double(dueMs - HostTimeOfDayMs());
+    for (;;) {
+        PresentFrame(false);
+        if (KeysWaiting() > 0 || !ScriptUsedUp(hookScript)) break;
+        double now = emscripten_get_now();
+        if (now >= until) break;
+        double wait = std::min(until - now, 1e9);
+        double blink = DisplayChangesInMs();
+        if (blink >= 0) wait = std::min(wait, std::max(blink, 1.0));
+        web_sleep(wait, 1);
+    }
+    pace.ops = 0;
+    pace.share = NewShare(IdleFrameMs(emscripten_get_now()));
+    pace.frameEnd = emscripten_get_now() + kFrameMs;
+}
+
 void BusyFrame() {
     PresentFrame(false);
     web_sleep(0, 0);
@@ -125,24 +149,29 @@ void HostTick(bool polled) {
         pace.sincePoll = std::min(pace.sincePoll + 1, kIdleReach);
     }
     double now = emscripten_get_now();
-    if (pace.lastPollEmpty && pace.sincePoll < kIdleReach && pace.ops >= pace.share)
+    if (polled && pace.emptyPolls >= 2 && StillPollDueMs() >= 0)
+        SleepWhileStill(StillPollDueMs());
+    else if (pace.lastPollEmpty && pace.sincePoll < kIdleReach && pace.ops >= pace.share)
         IdleFrame(now);
     else if (now >= pace.frameEnd)
         BusyFrame();
 }
 
+// The clock turns over at midnight, as the window's does, however long the page runs.
 long long HostTimeOfDayMs() {
-    return startDayMs + (long long)(emscripten_get_now() - startNow);
+    return (startDayMs + (long long)(emscripten_get_now() - startNow)) % kDayMs;
 }
 
 // Timed waits show their frames and take no keys early; a key typed meanwhile waits
-// in the queue.
+// in the queue. The wait runs on the page's steady clock, so one that ends past
+// midnight lasts the time it was meant to.
 void HostWaitUntil(long long ms) {
+    double until = emscripten_get_now() + double(ms - HostTimeOfDayMs());
     for (;;) {
-        long long left = ms - HostTimeOfDayMs();
+        double left = until - emscripten_get_now();
         if (left <= 0) return;
         PresentFrame(false);
-        web_sleep(std::min(double(left), kFrameMs), 0);
+        web_sleep(std::min(left, kFrameMs), 0);
     }
 }
 

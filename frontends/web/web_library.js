@@ -24,9 +24,9 @@ mergeInto(LibraryManager.library, {
         var channel = new MessageChannel();
         channel.port1.onmessage = wake;
         channel.port2.postMessage(0);
-      } else {
+      } else if (ms < 1e9) {
         timer = setTimeout(wake, ms);
-      }
+      }   // longer: until a key, with no timer at all
       if (wakeOnKey) Module.page.wake = wake;
     });
   },

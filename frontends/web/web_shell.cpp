@@ -7,7 +7,7 @@
 bool RunShell() {
     PrintText("Thare iz no shell in a web browzer.  Press any key to retern.", true);
     TheMachine().textCursorOn = true;
-    while (PollKey().empty()) {}
+    while (PollKeyStill(kNothingDue).empty()) {}   // the cursor blinks by itself
     TheMachine().textCursorOn = false;
     return true;
 }

@@ -329,6 +329,14 @@ async function main() {
     compareRuns('keys of the keyboard', await typeOnKeyboard(page, expanded), headlessTyped);
     console.log('ok: keys of the keyboard');
 
+    // Keys typed into waits whose passes draw nothing, where the page sleeps with no
+    // timer until a key comes: the help menu and its viewer.
+    const still = '<Esc>Hs<PgDn><PgDn>';
+    const headlessStill = runHeadless(o.headless, still, start);
+    await restart(page, start);
+    compareRuns('keys typed into the help', await typeOnKeyboard(page, still), headlessStill);
+    console.log('ok: keys typed into waits that draw nothing');
+
     // A picture saved, the page reloaded: the file is still there and L loads it.
     const save = '<Esc>' + BOX + 'f<Enter>9<Enter>p' + 's<Enter><Enter>SAVED.PIC<Enter>';
     const saved = runHeadless(o.headless, save, start);
