@@ -9,7 +9,9 @@ var Module = (function () {
   const SCREEN_BYTES = 640 * 350;
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // A desynchronized canvas hands its frames to the compositor without a frame of the
+  // whole page, which halves what each frame of the flashing cursor costs.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const box = document.getElementById('box');
   const statusLine = document.getElementById('status');
   let image = null;
