@@ -1,8 +1,9 @@
 // What the web page costs while the editor waits for a key: headless chromium opens
 // build-web/, the keys leave the editor in the drawing loop (or in the Selector with
-// its flashing box), and the CPU time of all the browser's processes over some
-// seconds is reported as a share of one core, beside the same for an empty tab.
-//   node bench/web_idle_cpu.js [--seconds N] [--select] [--page FOLDER]
+// its flashing box, or the help viewer, whose wait draws nothing), and the CPU time of
+// all the browser's processes over some seconds is reported as a share of one core,
+// beside the same for an empty tab.
+//   node bench/web_idle_cpu.js [--seconds N] [--select | --help-viewer] [--page FOLDER]
 'use strict';
 
 const path = require('path');
@@ -11,6 +12,9 @@ const { serve, launch } = require('../tests/web/browser.js');
 const argv = process.argv.slice(2);
 const seconds = argv.includes('--seconds') ? +argv[argv.indexOf('--seconds') + 1] : 20;
 const select = argv.includes('--select');
+const help = argv.includes('--help-viewer');
+const [keys, label] = select ? ['y<Esc>s', 'the Selector waiting']
+  : help ? ['y<Esc>Hs', 'the help viewer waiting'] : ['y<Esc>', 'the drawing loop waiting'];
 const folder = argv.includes('--page') ? argv[argv.indexOf('--page') + 1]
   : path.join(__dirname, '..', 'build-web');
 
@@ -50,10 +54,10 @@ async function main() {
     await blank.send('Page.close').catch(() => {});
     const page = await browser.open(server.url + '?time=12:00:00');
     await page.evaluate('pixmonger.ready');
-    await page.evaluate(`pixmonger.keys(${JSON.stringify(select ? 'y<Esc>s' : 'y<Esc>')});
+    await page.evaluate(`pixmonger.keys(${JSON.stringify(keys)});
                          pixmonger.idle().then(() => true)`);
     await sleep(3000);   // past the livelier frames that follow a key
-    await measure(browser, select ? 'the Selector waiting' : 'the drawing loop waiting');
+    await measure(browser, label);
   } finally {
     await browser.close();
     await server.close();
