@@ -12,10 +12,14 @@ const out = path.resolve(process.argv[2] || path.join(top, 'docs', 'screenshots'
 const folder = path.resolve(process.argv[3] || path.join(top, 'build-web'));
 
 // Y to the question for the configuration file, Esc past the title; the page filled
-// black, stars, then buildings over the whole window, the cursor parked in a corner.
+// black, stars, then buildings over the whole window; the Selector's box saved as a
+// picture and as ANSI art, so that the folder lists a few files; the cursor parked in
+// a corner.
 const KEYS = 'y<Esc>f<Enter>0<Enter>p' +
   'g<Enter>250<Enter><Down><Enter>m<Enter><idle 4000>' +
   'g<Down><Enter>14<Enter><Enter>m<Enter><idle 4000>' +
+  's<Enter><Enter>TOWN.PIC<Enter>' +
+  's<Enter><Down*3><Enter>TOWN.ANS<Enter>' +
   'x316<Enter>y196<Enter>';
 
 async function main() {
