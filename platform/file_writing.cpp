@@ -140,7 +140,8 @@ std::string HiddenName(const std::string& target) {
 // An unnamed file in folder, or -1 when the file system (or the test hook) has none.
 // It can only be named through /proc, so without /proc there is none either.
 int OpenUnnamed(const std::string& folder) {
-    if (!unnamedAllowed || access("/proc/self/fd", X_OK) != 0) return -1;
+    static const bool haveProc = access("/proc/self/fd", X_OK) == 0;   // looked at once
+    if (!unnamedAllowed || !haveProc) return -1;
     return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 }
 

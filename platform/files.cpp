@@ -80,6 +80,10 @@ struct FolderId {
     }
 };
 std::map<FolderId, FolderNames> keptFolders;
+// The folders so kept by the text that names them, each looked at once: a batch's
+// files are all in a few folders, and every look at a folder's own entry contends
+// with the other workers making files in it.
+std::unordered_map<std::string, FolderId> keptFolderIds;
 int keepingNames = 0;
 
 void AddName(FolderNames& names, const std::string& name) {
@@ -97,9 +101,14 @@ FolderNames ReadFolderNames(const std::string& dir) {
 }
 
 bool IdOfFolder(const std::string& dir, FolderId& id) {
+    if (keepingNames > 0) {
+        auto known = keptFolderIds.find(dir);
+        if (known != keptFolderIds.end()) return id = known->second, true;
+    }
     struct stat st;
     if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return false;
     id = FolderId{st.st_dev, st.st_ino};
+    if (keepingNames > 0) keptFolderIds.emplace(dir, id);
     return true;
 }
 
@@ -154,7 +163,10 @@ bool CloseChannel(Channel& c) {
 void KeepFolderNames() { keepingNames++; }
 
 void ForgetFolderNames() {
-    if (keepingNames > 0 && --keepingNames == 0) keptFolders.clear();
+    if (keepingNames > 0 && --keepingNames == 0) {
+        keptFolders.clear();
+        keptFolderIds.clear();
+    }
 }
 
 void NoteFileMade(const std::string& path) {
@@ -189,15 +201,19 @@ std::string ResolveName(const std::string& name) {
     // and the rest is kept as given.
     std::string path = name[0] == '/' ? "/" : "";
     size_t at = name[0] == '/' ? 1 : 0;
+    bool asGiven = true;   // every part so far as the name has it
     while (at <= name.size()) {
         size_t slash = name.find('/', at);
         if (slash == std::string::npos) slash = name.size();
         std::string part = name.substr(at, slash - at);
         std::string candidate = path + part;
-        if (!part.empty() && !HasEntry(candidate)) {
+        // The whole name as given was looked at already: it is no entry.
+        bool known = asGiven && slash == name.size();
+        if (!part.empty() && (known || !HasEntry(candidate))) {
             std::string match = part == "." || part == ".." ? "" : MatchInFolder(path, part);
             if (match.empty()) return path + name.substr(at);
             candidate = path + match;
+            asGiven = false;
         }
         if (slash == name.size()) return candidate;
         path = candidate + "/";
@@ -215,9 +231,9 @@ bool FileExists(const std::string& name) {
 bool OpenFile(int channel, const std::string& name, FileMode mode) {
     if (name.empty() || OpenChannel(channel)) return false;
     std::string path = ResolveName(name);
-    if (IsDirectory(path)) return false;
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return false;
     Channel c;
     c.mode = mode;
     switch (mode) {
