@@ -140,15 +140,21 @@ using FolderKeys = std::unordered_map<std::string, std::string>;
 
 NameFacts LookAt(const std::string& name, FolderKeys& folders) {
     NameFacts f;
-    std::string path = ResolveName(name);
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
+    // A name that is a file's own entry is the file the lookup reaches: one look.
+    bool entry = !name.empty() && lstat(name.c_str(), &st) == 0;
+    bool missing = !entry && errno == ENOENT;
+    std::string path = entry ? name : ResolveName(name);
+    bool found = entry && !S_ISLNK(st.st_mode) ? true
+                 : missing && path == name    ? false   // no entry by any case
+                                              : stat(path.c_str(), &st) == 0;
+    if (found) {
         f.file = f.entry = true;
         f.id = FileId{st.st_dev, st.st_ino};
         f.key = "f" + IdText(st);
         return f;
     }
-    f.entry = lstat(path.c_str(), &st) == 0;
+    f.entry = entry || (!(missing && path == name) && lstat(path.c_str(), &st) == 0);
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -166,6 +172,8 @@ NameFacts LookAt(const std::string& name, FolderKeys& folders) {
 using Waits = std::array<long, 3>;
 std::vector<Waits> FindWaits(const std::vector<NameFacts>& ins, const std::vector<NameFacts>& outs) {
     std::unordered_map<std::string, long> lastWriter, lastReader;
+    lastWriter.reserve(ins.size());
+    lastReader.reserve(ins.size());
     auto last = [](const std::unordered_map<std::string, long>& m, const std::string& key) {
         auto it = m.find(key);
         return it == m.end() ? -1L : it->second;
@@ -570,6 +578,8 @@ int RunBatch(const std::vector<Job>& jobs, const ConvertOptions& options, int wo
     FolderKeys folders;
     std::vector<NameFacts> ins, outs;
     ins.reserve(jobs.size());
+    guard.inputs.reserve(jobs.size());
+    guard.outputs.reserve(jobs.size());
     for (const Job& job : jobs) {
         ins.push_back(LookAt(job.in, folders));
         if (ins.back().file) GuardInputFile(guard, job.in, ins.back().id);
