@@ -1,7 +1,8 @@
 // The jobs of a run of pixmonger-convert: one after the other in this process, or
 // spread over worker processes (each with its own copy of the emulated machine) while
-// this one keeps the guard, says everything in the order of the inputs, and runs
-// itself the few jobs that must wait for an earlier one's file.
+// this one looks every name up once, keeps the guard, hands the jobs out a few at a
+// time, says everything in the order of the inputs, and runs itself the few jobs that
+// must wait for an earlier one's file.
 #include "frontends/convert/batch.h"
 
 #include <poll.h>
