@@ -263,6 +263,14 @@ TEST(ConvertImage, BadImagesAreRefusedWithOneLine) {
     RgbImage image;
     EXPECT_TRUE(ReadImage(PalettedPng({0, 1, 3, 2}, 4), kKindPng, kKindAnsi, ConvertOptions(),
                           image, error)) << error;
+    // resized, the image goes through libvips, which shows such a pixel black: refused too
+    ConvertOptions resized;
+    resized.width = 2;
+    EXPECT_FALSE(ReadImage(PalettedPng({0, 1, 7, 2}, 4), kKindPng, kKindAnsi, resized, image,
+                           error));
+    EXPECT_EQ(error, "damaged PNG file (a pixel's palette index 7 is beyond its palette of 4 colours)");
+    EXPECT_TRUE(ReadImage(PalettedPng({0, 1, 3, 2}, 4), kKindPng, kKindAnsi, resized, image,
+                          error)) << error;
 }
 
 TEST(ConvertImage, SizesKeepTheAspectInEachOutputsPixels) {

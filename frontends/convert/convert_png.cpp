@@ -58,8 +58,10 @@ struct Decoded {
 // Decodes to bytes: palette indices one a byte, grey made RGB, a tRNS colour made an
 // alpha band, 16 bits cut to their high byte (as libvips takes them to 8 bits),
 // interlaced rows put together; false with the reason (too large: refused from the
-// header).
-bool ReadPng(const std::string& bytes, Decoded& d, std::string& error) {
+// header). With palettesOnly an image of another colour type is left undecoded (bands
+// 0), read no further than its header.
+bool ReadPng(const std::string& bytes, Decoded& d, std::string& error,
+             bool palettesOnly = false) {
     std::string reason;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, FailWith, Quiet);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -85,6 +87,10 @@ bool ReadPng(const std::string& bytes, Decoded& d, std::string& error) {
         return false;
     }
     int type = png_get_color_type(png, info);
+    if (palettesOnly && type != PNG_COLOR_TYPE_PALETTE) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
     bool clear = png_get_valid(png, info, PNG_INFO_tRNS);
     if (type == PNG_COLOR_TYPE_PALETTE) {
         png_colorp palette = nullptr;
@@ -116,6 +122,14 @@ bool ReadPng(const std::string& bytes, Decoded& d, std::string& error) {
     return true;
 }
 
+// False with the reason when a decoded palette image uses an index beyond its palette.
+bool IndicesInPalette(const Decoded& d, std::string& error) {
+    int beyond = d.pixels.empty() ? 0 : *std::max_element(d.pixels.begin(), d.pixels.end());
+    if (beyond < d.colours) return true;
+    error = BeyondPalette(beyond, d.colours);
+    return false;
+}
+
 }  // namespace
 
 bool ReadPngPixels(const std::string& bytes, int background, RgbImage& out, std::string& error) {
@@ -130,11 +144,7 @@ bool ReadPngPixels(const std::string& bytes, int background, RgbImage& out, std:
         return true;
     }
     // a palette: its indices checked, then made RGB, or RGBA when it has a tRNS
-    int beyond = *std::max_element(d.pixels.begin(), d.pixels.end());
-    if (beyond >= d.colours) {
-        error = BeyondPalette(beyond, d.colours);
-        return false;
-    }
+    if (!IndicesInPalette(d, error)) return false;
     bool clear = std::any_of(d.alpha, d.alpha + d.colours, [](png_byte a) { return a != 255; });
     int bands = clear ? 4 : 3;
     std::vector<uint8_t> expanded(d.pixels.size() * bands);
@@ -180,46 +190,9 @@ bool DecodePng(const std::string& bytes, int& width, int& height, std::vector<ui
 }
 
 bool PngIndicesInPalette(const std::string& bytes, std::string& error) {
-    std::string reason;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, FailWith, Quiet);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "out of memory for the PNG";
-        return false;
-    }
-    Reader reader{bytes};
-    std::vector<png_byte> row;
-    volatile int beyond = -1, colours = 0;   // set between setjmp and a longjmp
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        error = "damaged PNG file (" + reason + ")";
-        return false;
-    }
-    png_set_read_fn(png, &reader, ReadFromString);
-    png_set_user_limits(png, 1u << 20, 1u << 20);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
-        png_colorp palette = nullptr;
-        int entries = 0;
-        colours = png_get_PLTE(png, info, &palette, &entries) ? entries : 0;
-        png_set_packing(png);   // one byte an index at every bit depth
-        int passes = png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        row.resize(png_get_rowbytes(png, info));
-        png_uint_32 height = png_get_image_height(png, info);
-        for (int pass = 0; pass < passes; pass++)
-            for (png_uint_32 y = 0; y < height; y++) {
-                png_read_row(png, row.data(), nullptr);
-                for (png_byte index : row)
-                    if (index > beyond) beyond = index;
-            }
-        if (beyond < colours) beyond = -1;
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (beyond < 0) return true;
-    error = BeyondPalette(beyond, colours);
-    return false;
+    Decoded d;
+    if (!ReadPng(bytes, d, error, true)) return false;
+    return d.bands != 1 || IndicesInPalette(d, error);
 }
 
 bool EncodePng(const Picture& picture, std::string& bytes, std::string& error) {
