@@ -26,13 +26,6 @@ Picture Blocks(int width, int height, unsigned seed) {
     return p;
 }
 
-std::vector<uint8_t> RgbOf(const Picture& p) {
-    std::vector<uint8_t> rgb;
-    for (uint8_t c : p.pixels)
-        for (int shift : {16, 8, 0}) rgb.push_back(uint8_t(kEgaPalette[c] >> shift));
-    return rgb;
-}
-
 // The picture saved by libvips in one of the formats, in memory.
 std::string Saved(const Picture& p, const std::string& format) {
     EXPECT_EQ(VIPS_INIT("pixmonger-tests"), 0);

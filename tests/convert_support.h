@@ -1,11 +1,14 @@
 // What the converter's tests share: a terminal model that reads an ANSI text line back
-// into the colours each cell shows, and runs of pixmonger-convert in the test's folder.
+// into the colours each cell shows, runs of pixmonger-convert in the test's folder, and
+// pictures of EGA colours as RGB bytes.
 #pragma once
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "frontends/convert/convert.h"
+#include "platform/machine.h"
 
 // The colours a terminal shows for each cell of one text line (SGR 0, 1, 5, 30-37,
 // 40-47; blink as a bright background when ice is set, else ignored).
@@ -82,3 +85,11 @@ inline ConvertRun RunConvertUnder(const std::string& prefix, const std::string& 
 
 // Runs pixmonger-convert with the arguments in the current folder.
 inline ConvertRun RunConvert(const std::string& args) { return RunConvertUnder("", args); }
+
+// A picture's pixels as RGB bytes, three a pixel, in the EGA colours.
+inline std::vector<uint8_t> RgbOf(const Picture& p) {
+    std::vector<uint8_t> rgb;
+    for (uint8_t c : p.pixels)
+        for (int shift : {16, 8, 0}) rgb.push_back(uint8_t(kEgaPalette[c] >> shift));
+    return rgb;
+}

@@ -19,13 +19,6 @@ Picture Noise(int width, int height, unsigned seed) {
     return p;
 }
 
-std::vector<uint8_t> RgbOf(const Picture& p) {
-    std::vector<uint8_t> rgb;
-    for (uint8_t c : p.pixels)
-        for (int shift : {16, 8, 0}) rgb.push_back(uint8_t(kEgaPalette[c] >> shift));
-    return rgb;
-}
-
 TEST(ConvertPng, APictureComesBackFromItsPngExactly) {
     Picture p = Noise(37, 11, 3);
     std::string png, error;
